@@ -1,0 +1,88 @@
+#include "app/buggy/game_app.h"
+
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+
+#include "content/scenes/scene_list.h"
+#include "core/game_data.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/prefs.h"
+
+using namespace engine;
+
+namespace app {
+namespace {
+
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+// A new data folder gets the default settings and record at once, so every later run (and the
+// services that mirror the record) starts from a stored state.
+void StoreFirstRunDefaults() {
+    if (Prefs::HasKey(GameData::DATAKEY)) return;
+    GameData::SaveSettings();
+    GameData::data().SaveLocal();
+    Log::Info("First run: stored the default settings and save record");
+}
+
+void LogStartState() {
+    const GameData::Data& d = GameData::data();
+    Log::Info("Settings: controls " + std::to_string(GameData::controlsType) + ", sound " +
+              (GameData::isSound ? "on" : "off") + ", music " + (GameData::isMusic ? "on" : "off"));
+    Log::Info("Save record: score " + std::to_string(d.score) + ", coins " + std::to_string(d.coins));
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    LogLevel level = LogLevel::Info;
+    Log::ParseLevel(options.logLevel, level);
+    Log::SetConsoleLevel(level);
+
+    if (!options.headless) {
+        std::fprintf(stderr, "buggy: this build draws no window; run it with --headless\n");
+        return 2;
+    }
+
+    Random::InitState(options.seed);
+    if (!Prefs::Open(options.dataDir)) {
+        std::fprintf(stderr, "buggy: cannot use the data folder %s\n", options.dataDir.c_str());
+        return 1;
+    }
+
+    int code = 0;
+    {
+        Runtime runtime;
+        content::RegisterContent(runtime);
+        GameData::EnsureInitialized();
+        StoreFirstRunDefaults();
+        LogStartState();
+
+        const std::string first = options.scene.empty() ? std::string(content::kSceneNames[0]) : options.scene;
+        if (!runtime.LoadSceneNow(first)) {
+            std::fprintf(stderr, "buggy: there is no scene named '%s'\n", first.c_str());
+            code = 2;
+        } else {
+            std::signal(SIGINT, OnSignal);
+            std::signal(SIGTERM, OnSignal);
+            const float dt = static_cast<float>(options.frameTime);
+            long frame = 0;
+            const long limit = options.frames ? *options.frames
+                               : options.seconds ? static_cast<long>(std::ceil(*options.seconds / options.frameTime - 1e-6))
+                                                 : -1;
+            while (!g_stop && (limit < 0 || frame < limit)) {
+                runtime.RunFrame(dt);
+                ++frame;
+            }
+            Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Time::time()) +
+                      " s of game time)");
+        }
+    }
+    // A clean shutdown writes what is still pending in the store.
+    Prefs::Shutdown();
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#include "app/buggy/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+
+namespace app {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "buggy";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "buggy";
+    return std::filesystem::path(".") / "buggy-data";
+}
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
+    CLI::App cli{"buggy: off-road buggy racing"};
+    cli.add_flag("--headless", out.headless, "Run the game loop without a window");
+    auto* frames = cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    auto* seconds = cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(CLI::PositiveNumber);
+    frames->excludes(seconds);
+    cli.add_option("--frame-time", out.frameTime, "Fixed frame time of a headless run, in seconds")
+        ->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--seed", out.seed, "Seed of the run's random numbers");
+    std::string dataDir;
+    cli.add_option("--data-dir", dataDir, "Folder of the settings and save record");
+    cli.add_option("--scene", out.scene, "Start in this scene instead of the boot scene");
+    cli.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", cli.help().c_str());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        if (!what.empty() && what.back() == '\n') what.pop_back();
+        std::fprintf(stderr, "buggy: %s (see --help)\n", what.c_str());
+        return 2;
+    }
+    out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    return std::nullopt;
+}
+
+}  // namespace app

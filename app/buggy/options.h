@@ -1,0 +1,28 @@
+#pragma once
+// Command line of the game executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    double frameTime = 1.0 / 60.0;
+    uint64_t seed = 1;
+    std::filesystem::path dataDir;
+    std::string scene;
+    std::string logLevel = "info";
+};
+
+// Parses argv. Returns an exit code when the program should stop right away (help: 0, bad
+// input: 2, with the message already printed), or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+// $XDG_DATA_HOME/buggy, else ~/.local/share/buggy.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace app

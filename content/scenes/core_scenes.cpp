@@ -1,0 +1,65 @@
+#include "content/scenes/core_scenes.h"
+
+#include "core/reward_properties.h"
+#include "core/scene_flow.h"
+#include "core/sound.h"
+#include "platform/core/engine.h"
+
+using namespace engine;
+
+namespace content {
+namespace {
+
+void AddFade(Scene& scene) {
+    GameObject& fade = scene.Create("ScreenFade");
+    fade.AddComponent<ScreenFade>().theTexture = Texture::Solid("fade");
+}
+
+}  // namespace
+
+void BuildSplash(Scene& scene) {
+    scene.Create("SceneSwitcher").AddComponent<SceneSwitcher>();
+    AddFade(scene);
+}
+
+void BuildForestLoader(Scene& scene) {
+    scene.Create("TrackSelectionSceneLoader").AddComponent<TrackSelectionSceneLoader>();
+    AddFade(scene);
+}
+
+void PlaceManagers(Scene& scene) {
+    scene.Create("GameManager").AddComponent<GameManager>();
+    scene.Create("RewardProperties").AddComponent<RewardProperties>();
+
+    GameObject& sound = scene.Create("SoundManager");
+    AudioSource& music = sound.AddComponent<AudioSource>();
+    music.loop = true;
+    music.playOnAwake = false;
+    SoundManager& manager = sound.AddComponent<SoundManager>();
+    GameObject& effects = scene.Create("SoundEffects");
+    effects.transform().SetParent(&sound.transform());
+    AudioSource& oneShots = effects.AddComponent<AudioSource>();
+    oneShots.playOnAwake = false;
+    effects.AddComponent<SFX>();
+    manager.gamePlayEffectsSource = oneShots;
+    // Clip lengths in seconds; the sound itself is made by the window layer's mixer.
+    manager.MainMenuBGSound = AudioClip::Create("MainMenuBG", 32.0f);
+    manager.GameBGSound = AudioClip::Create("GameBG", 40.0f);
+    manager.ClickSound = AudioClip::Create("Click", 0.08f);
+    manager.BackSound = AudioClip::Create("Back", 0.1f);
+    manager.ObstacleCollideSound = AudioClip::Create("ObstacleCollide", 0.4f);
+    manager.PowerUpsCollectSound = AudioClip::Create("PowerUpsCollect", 0.5f);
+    manager.CarCollideSound = AudioClip::Create("CarCollide", 0.45f);
+    manager.WaterSplashSound = AudioClip::Create("WaterSplash", 0.9f);
+    manager.OceanSound = AudioClip::Create("Ocean", 12.0f);
+    manager.BirdsSound = AudioClip::Create("Birds", 10.0f);
+    manager.WindSound = AudioClip::Create("Wind", 10.0f);
+}
+
+void BuildMenuPlaceholder(Scene& scene) {
+    Log::Info("Scene '" + scene.name() + "' has only its managers in this build");
+    PlaceManagers(scene);
+    AddFade(scene);
+}
+
+}  // namespace content

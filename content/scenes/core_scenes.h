@@ -1,0 +1,17 @@
+#pragma once
+// Builders of the scenes the game core owns: the boot splash and the forest loader, plus the
+// managers every front-end scene places.
+namespace engine {
+struct Scene;
+}
+
+namespace content {
+
+void BuildSplash(engine::Scene& scene);
+void BuildForestLoader(engine::Scene& scene);
+// The menu scene's managers and fade, until the menu itself exists.
+void BuildMenuPlaceholder(engine::Scene& scene);
+// The scene-surviving managers with their clips and sources, as a menu scene places them.
+void PlaceManagers(engine::Scene& scene);
+
+}  // namespace content

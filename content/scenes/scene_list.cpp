@@ -1,0 +1,35 @@
+#include "content/scenes/scene_list.h"
+
+#include <string>
+
+#include "content/scenes/core_scenes.h"
+#include "platform/core/engine.h"
+
+namespace content {
+namespace {
+
+// A scene whose content is not built in this version: it loads, says so, and holds nothing.
+engine::SceneBuilder EmptyScene(const std::string& name) {
+    return [name](engine::Scene&) { engine::Log::Info("Scene '" + name + "' has no content in this build"); };
+}
+
+}  // namespace
+
+void RegisterContent(engine::Runtime& runtime) {
+    for (const char* name : kSceneNames) {
+        const std::string n = name;
+        engine::SceneBuilder builder;
+        if (n == "Splash") {
+            builder = BuildSplash;
+        } else if (n == "MainMenuScene" || n == "MainMenu") {
+            builder = BuildMenuPlaceholder;
+        } else if (n == "ForestBeachEnvLoader") {
+            builder = BuildForestLoader;
+        } else {
+            builder = EmptyScene(n);
+        }
+        runtime.RegisterScene(n, builder);
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,90 @@
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/time.h"
+
+namespace engine {
+
+float AudioListener::volume = 1.0f;
+bool AudioListener::pause = false;
+
+namespace {
+// A clip at pitch p lasts length / |p|; a pitch of 0 holds the sound forever.
+double Duration(float length, float pitch) {
+    const double p = std::fabs(double(pitch));
+    return p < 1e-6 ? INFINITY : double(length) / p;
+}
+}  // namespace
+
+// Sound runs on the real clock of the frame loop, not the scaled game clock, as a paused
+// game's music would.
+double AudioSource::Now() const { return double(Time::unscaledTime()); }
+
+void AudioSource::Awake() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+    playing_ = false;
+    paused_ = false;
+    oneShots_.clear();
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    playing_ = true;
+    paused_ = false;
+    startedAt_ = Now();
+    ++playCount_;
+}
+
+void AudioSource::Pause() {
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    pausedAt_ = Now();
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    startedAt_ += Now() - pausedAt_;
+    paused_ = false;
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    paused_ = false;
+}
+
+double AudioSource::Elapsed() const { return (paused_ ? pausedAt_ : Now()) - startedAt_; }
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (!oneShot) return;
+    const double now = Now();
+    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
+                                   [&](const OneShot& s) { return now - s.start >= Duration(s.clip->length, s.pitch); }),
+                    oneShots_.end());
+    oneShots_.push_back({oneShot, now, volumeScale, pitch});
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || paused_ || !clip) return false;
+    return loop || Elapsed() < Duration(clip->length, pitch);
+}
+
+float AudioSource::time() const {
+    if (!playing_ || !clip || clip->length <= 0.0f) return 0.0f;
+    const double t = Elapsed() * std::fabs(double(pitch));
+    return float(loop ? std::fmod(t, double(clip->length)) : std::min(t, double(clip->length)));
+}
+
+std::vector<AudioSource::OneShot> AudioSource::ActiveOneShots() const {
+    std::vector<OneShot> out;
+    const double now = Now();
+    for (const auto& s : oneShots_)
+        if (now - s.start < Duration(s.clip->length, s.pitch)) out.push_back(s);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Audio as a model: clips with a length, sources that play them in game time. The window
+// layer mixes the playing sources to a device; headless, the model alone answers "is it playing".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;
+    float length = 0.0f;  // seconds at pitch 1
+    static std::shared_ptr<AudioClip> Create(std::string name, float length) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = std::move(name);
+        c->length = length < 0.0f ? 0.0f : length;
+        return c;
+    }
+};
+
+class AudioSource : public Behaviour {
+public:
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = true;
+    float spatialBlend = 0.0f;
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+
+    void Awake() override;
+    void OnDisable() override;
+
+    void Play();
+    void Pause();
+    void UnPause();
+    void Stop();
+    // Plays a clip once over whatever the source is playing; one-shots overlap each other.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
+
+    bool isPlaying() const;
+    // Seconds into the clip.
+    float time() const;
+    struct OneShot {
+        std::shared_ptr<AudioClip> clip;
+        double start;
+        float volumeScale;
+        float pitch;
+    };
+    // One-shots still sounding now.
+    std::vector<OneShot> ActiveOneShots() const;
+    int playCount() const { return playCount_; }
+
+private:
+    double Now() const;
+    double Elapsed() const;
+    bool playing_ = false;
+    bool paused_ = false;
+    double startedAt_ = 0.0;
+    double pausedAt_ = 0.0;
+    int playCount_ = 0;
+    std::vector<OneShot> oneShots_;
+};
+
+class AudioListener : public Behaviour {
+public:
+    static float volume;
+    static bool pause;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+// Everything in platform/math, for code that uses more than one or two of its types.
+#include "platform/math/bounds.h"
+#include "platform/math/color.h"
+#include "platform/math/curve.h"
+#include "platform/math/mathf.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/plane.h"
+#include "platform/math/print.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/ray.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
+#include "platform/math/vector4.h"
