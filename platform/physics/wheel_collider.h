@@ -1,0 +1,82 @@
+#pragma once
+// A ray-cast suspension wheel with slip-curve tyre friction, driven by torques. It belongs to
+// the rigid body in its parents and acts inside each physics step, before the simulation.
+#include "platform/physics/physics.h"
+
+namespace engine {
+
+// Tyre force against slip: rises from (0, 0) to the extremum, falls to the asymptote, then stays.
+struct WheelFrictionCurve {
+    float extremumSlip = 0.4f;
+    float extremumValue = 1.0f;
+    float asymptoteSlip = 0.8f;
+    float asymptoteValue = 0.5f;
+    float stiffness = 1.0f;
+    float Evaluate(float slip) const;
+};
+
+struct JointSpring {
+    float spring = 35000.0f;
+    float damper = 4500.0f;
+    float targetPosition = 0.5f;  // 0 fully extended .. 1 fully compressed at rest
+};
+
+struct WheelHit {
+    Vector3 point;
+    Vector3 normal;
+    Vector3 forwardDir;
+    Vector3 sidewaysDir;
+    float force = 0.0f;
+    // Dimensionless; small when rolling freely, large when spinning, locked or skidding.
+    // forwardSlip > 0 when the wheel surface runs faster than the ground (spinning).
+    float forwardSlip = 0.0f;
+    // sidewaysSlip > 0 when the contact patch slides towards the wheel's right.
+    float sidewaysSlip = 0.0f;
+    Ref<Collider> collider;
+};
+
+class WheelCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float suspensionDistance = 0.3f;
+    float mass = 20.0f;
+    float wheelDampingRate = 0.25f;
+    float forceAppPointDistance = 0.0f;
+    JointSpring suspensionSpring;
+
+    // Inputs, kept until changed.
+    float motorTorque = 0.0f;  // N·m, + drives forward
+    float brakeTorque = 0.0f;  // N·m, >= 0; huge values lock the wheel
+    float steerAngle = 0.0f;   // degrees, + turns right
+
+    WheelFrictionCurve forwardFriction() const { return forwardFriction_; }
+    void SetForwardFriction(const WheelFrictionCurve& c) { forwardFriction_ = c; }
+    WheelFrictionCurve sidewaysFriction() const { return sidewaysFriction_; }
+    void SetSidewaysFriction(const WheelFrictionCurve& c) { sidewaysFriction_ = c; }
+
+    float rpm() const { return rpm_; }
+    bool isGrounded() const { return grounded_; }
+    bool GetGroundHit(WheelHit& hit) const;
+    // Wheel centre at the current suspension length; rotation = body, steer about up, spin about x.
+    void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    float suspensionCompression() const { return compression_; }
+
+    WheelCollider();
+    void AppendWorldTriangles(std::vector<Vector3>&, std::vector<int>&) const override {}
+
+    // Called by the physics world once per step before the simulation.
+    void StepWheel(float dt);
+
+private:
+    WheelFrictionCurve forwardFriction_{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+    WheelFrictionCurve sidewaysFriction_{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+    float rpm_ = 0.0f;
+    float spinAngle_ = 0.0f;  // degrees
+    float compression_ = 0.0f;
+    float suspensionLength_ = 0.0f;
+    float previousLength_ = -1.0f;
+    bool grounded_ = false;
+    WheelHit hit_;
+};
+
+}  // namespace engine
