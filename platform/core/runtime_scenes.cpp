@@ -220,11 +220,18 @@ void Runtime::BuildScene(int buildIndex, LoadSceneMode mode) {
 
 void Runtime::UnloadScene(SceneData& scene) {
     const uint64_t id = scene.id;
-    std::vector<Ref<GameObject>> roots;
+    // Destroy hooks may create objects in the scene being unloaded; they go the same way, so no
+    // live behaviour is ever freed without its hooks and list entries.
+    for (int round = 0; round < 16 && !scene.objects.empty(); ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& o : scene.objects)
+            if (!o->transform().parent()) roots.push_back(Ref<GameObject>(*o));
+        for (auto& r : roots)
+            if (GameObject* o = r.Get()) DestroyNow(*o);
+    }
     for (auto& o : scene.objects)
-        if (!o->transform().parent()) roots.push_back(Ref<GameObject>(*o));
-    for (auto& r : roots)
-        if (GameObject* o = r.Get()) DestroyNow(*o);
+        for (const auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(*b);
     for (size_t i = 0; i < scenes_.size(); ++i) {
         if (scenes_[i]->id == id) {
             scenes_.erase(scenes_.begin() + static_cast<std::ptrdiff_t>(i));

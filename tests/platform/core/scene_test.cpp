@@ -168,3 +168,24 @@ TEST(Resources, ReadsTextAssetsAndRefusesPathsOutsideTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaves something behind when it goes, as an explosion effect would.
+class Spawner : public engine::Behaviour {
+public:
+    void OnDestroy() override { engine::GameObject::Create("Debris").AddComponent<Spawner>(); }
+};
+
+TEST(Scenes, ObjectsMadeWhileASceneUnloadsAreDestroyedWithIt) {
+    engine::testing::World world;
+    world.AddScene("A", 0, [](engine::Scene& s) { s.Create("Bomb").AddComponent<Spawner>(); });
+    world.AddScene("B", 1, [](engine::Scene&) {});
+    world.Load("A");
+    world.Step();
+    world.Load("B");
+    world.Step(3);  // frame lists must hold nothing freed
+    EXPECT_EQ(engine::GameObject::Find("Debris"), nullptr);
+}
+
+}  // namespace
