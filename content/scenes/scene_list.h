@@ -20,6 +20,8 @@ inline constexpr const char* kSceneNames[] = {
     "MultiplayerConnectionScene",
     "PrivateMultiplayerConnectionScene",
     "MainMenu",
+    "Garage",
+    "02_LeaderboardMenu",
 };
 
 // Registers every scene and object template with the runtime.

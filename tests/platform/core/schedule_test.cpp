@@ -77,6 +77,10 @@ public:
         co_await wait::NextFrame();
         seen.push_back("child");
     }
+    Routine AwaitLoad() {
+        co_await wait::For(op);
+        seen.push_back("loaded");
+    }
     Routine Failing() {
         co_await wait::NextFrame();
         throw std::runtime_error("routine broke");
@@ -250,6 +254,19 @@ TEST(Routines, EndWhenTheObjectIsSwitchedOffAndCanBeStopped) {
     world.RunFor(3.0f);
     EXPECT_EQ(c.count, 3);
     EXPECT_FALSE(c.finished);
+}
+
+TEST(Routines, AnAsyncOperationWaitResumesWhenTheLoadIsDone) {
+    engine::testing::World world;
+    world.AddScene("Next", 0, [](Scene&) {});
+    Waiter& w = GameObject::Create("w").AddComponent<Waiter>();
+    DontDestroyOnLoad(w.gameObject());
+    w.op = SceneManager::LoadSceneAsync("Next");
+    w.StartCoroutine(w.AwaitLoad());
+    world.Step();
+    EXPECT_TRUE(w.seen.empty());
+    world.Step(3);
+    EXPECT_EQ(w.seen, (std::vector<std::string>{"loaded"}));
 }
 
 TEST(Routines, AThrowingRoutineIsLoggedAndEnds) {
