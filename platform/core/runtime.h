@@ -188,6 +188,8 @@ private:
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);
     void Wake(std::vector<Behaviour*>& list);
+    // Wakes what was created while building, once the outermost build is done.
+    void WakePending();
     void AwakeBehaviour(Behaviour& b);
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);

@@ -90,14 +90,16 @@ GameObject* Runtime::InstantiateTemplate(const Template& t, const Vector3* posit
     if (rotation) root.transform().SetRotation(*rotation);
     --building_;
     Ref<GameObject> result(root);
-    if (building_ == 0) {
-        std::vector<Behaviour*> wake;
-        for (auto& r : pendingWake_)
-            if (Behaviour* b = r.Get()) wake.push_back(b);
-        pendingWake_.clear();
-        Wake(wake);
-    }
+    if (building_ == 0) WakePending();
     return result.Get();
+}
+
+void Runtime::WakePending() {
+    std::vector<Behaviour*> wake;
+    for (auto& r : pendingWake_)
+        if (Behaviour* b = r.Get()) wake.push_back(b);
+    pendingWake_.clear();
+    Wake(wake);
 }
 
 // ---- scene requests ----
@@ -200,13 +202,7 @@ void Runtime::BuildScene(int buildIndex, LoadSceneMode mode) {
     --building_;
     scene.loaded = true;
     clock.levelLoadTime = clock.time;
-    if (building_ == 0) {
-        std::vector<Behaviour*> wake;
-        for (auto& r : pendingWake_)
-            if (Behaviour* b = r.Get()) wake.push_back(b);
-        pendingWake_.clear();
-        Wake(wake);
-    }
+    if (building_ == 0) WakePending();
     Log::Info("Scene loaded: " + name + " (build index " + std::to_string(buildIndex) + ")");
     auto listeners = sceneLoaded_;
     for (auto& [token, l] : listeners) {
