@@ -10,12 +10,27 @@
 namespace engine {
 
 struct AudioClip {
+    // Every clip with sound in it is mono at this rate, so mixing never converts rates.
+    static constexpr int kSampleRate = 48000;
+
     std::string name;
     float length = 0.0f;  // seconds at pitch 1
+    // Optional; a clip without samples still plays in the model, silently. Shared and immutable,
+    // because the audio thread reads it while the game goes on.
+    std::shared_ptr<const std::vector<float>> samples;
+
     static std::shared_ptr<AudioClip> Create(std::string name, float length) {
         auto c = std::make_shared<AudioClip>();
         c->name = std::move(name);
         c->length = length < 0.0f ? 0.0f : length;
+        return c;
+    }
+    // A clip as long as its samples.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> pcm) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = std::move(name);
+        c->length = float(double(pcm.size()) / kSampleRate);
+        c->samples = std::make_shared<const std::vector<float>>(std::move(pcm));
         return c;
     }
 };

@@ -63,6 +63,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
+    // True once Destroy has queued this component for the end of the frame.
+    bool isDestroyQueued() const { return destroyQueued_; }
 
     // Lifecycle, in the order the engine calls them.
     virtual void Awake() {}

@@ -36,6 +36,8 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // True once Destroy has queued this object for the end of the frame (or it is being torn down).
+    bool isDestroyQueued() const { return destroyQueued_; }
     void SetActive(bool active);
 
     Transform& transform() const { return *transform_; }

@@ -59,9 +59,11 @@ class Collision {
 public:
     Ref<Collider> collider;    // the other collider
     Ref<Rigidbody> rigidbody;  // the other collider's body, if any
-    std::vector<ContactPoint> contacts;
+    std::vector<ContactPoint> contacts;  // empty for an exit
+    // This side's velocity minus the other's at the first contact, as they met (before the step
+    // resolved the contact).
     Vector3 relativeVelocity;
-    Vector3 impulse;
+    Vector3 impulse;  // the step's total push on this side
 
     // The other collider's own object (a car's child collider, tagged "Player", not the car root).
     GameObject* gameObject() const;
@@ -107,15 +109,23 @@ public:
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    // Moves bodies and colliders to where their transforms were put since the last step, for a
+    // query right after a teleport (steps do this themselves; enabling and disabling needs none).
+    static void SyncTransforms();
+
     // Restores gravity, the collision matrix, layer names and the trigger default.
     static void ResetForTests();
 };
 
 // A body simulated by the physics world. Colliders on its object and on child objects without
-// a body of their own make up its shape. Bodies never sleep.
+// a body of their own make up its shape. Bodies never sleep. A disabled body leaves the world
+// with its colliders. Writing the object's transform teleports the body (velocities kept); a
+// kinematic body moved with MovePosition/MoveRotation instead travels there over the next step
+// and carries what it pushes.
 class Rigidbody : public Behaviour {
 public:
     static constexpr int kExecutionOrder = -1000;
+    Rigidbody();
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -175,6 +185,10 @@ struct PhysicMaterial {
     float bounciness = 0.0f;
 };
 
+// Contact callbacks (OnTrigger*, OnCollision*) go to every behaviour of the collider's object,
+// and of its body's object when that is another one, once per pair and step, enabled or not as
+// messages are. A collider that is disabled, switched off or destroyed ends its pairs without
+// exit callbacks; leaving sends exit.
 class Collider : public Behaviour {
 public:
     static constexpr int kExecutionOrder = -1000;
@@ -190,10 +204,13 @@ public:
     Rigidbody* attachedRigidbody() const;
     Bounds bounds() const;
     Vector3 ClosestPoint(const Vector3& position) const;
-    // The collider's surface as world-space triangles (for navigation meshes); nothing for a trigger.
+    // The collider's surface as world-space triangles (for navigation meshes), wound clockwise
+    // seen from outside like Mesh; boxes, meshes and terrain only, nothing for a trigger or a
+    // disabled collider.
     virtual void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& triangles) const;
 
-    // Shape or placement changed outside the transform (size, mesh, centre): rebuild before the next step.
+    // Shape data edited in place (a mesh's or terrain's contents): rebuild before the next step.
+    // Changed settings (size, radius, centre, a different mesh) are noticed without it.
     void MarkDirty();
 
     void Awake() override;

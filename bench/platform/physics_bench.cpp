@@ -1,0 +1,79 @@
+// Cost of the physics world: one fixed step with a few dozen bodies at rest and in motion, and
+// ray casts against a track-like scene (terrain plus scattered boxes).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/testing/world.h"
+#include "platform/physics/physics.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+std::shared_ptr<TerrainData> RollingTerrain(int res, float size) {
+    auto data = std::make_shared<TerrainData>();
+    data->heightmapResolution = res;
+    data->size = Vector3(size, 8.0f, size);
+    data->heights.resize(size_t(res) * size_t(res));
+    for (int z = 0; z < res; ++z) {
+        for (int x = 0; x < res; ++x) {
+            data->heights[size_t(z * res + x)] = 0.5f + 0.25f * std::sin(float(x) * 0.2f) * std::cos(float(z) * 0.15f);
+        }
+    }
+    return data;
+}
+
+void BuildTrack(int bodies) {
+    GameObject& t = GameObject::Create("terrain");
+    t.transform().SetPosition(Vector3(-100.0f, -4.0f, -100.0f));
+    t.AddComponent<TerrainCollider>().terrainData = RollingTerrain(129, 200.0f);
+    for (int i = 0; i < bodies; ++i) {
+        GameObject& o = GameObject::Create("body");
+        o.transform().SetPosition(Vector3(float(i % 10) * 6.0f - 27.0f, 6.0f + float(i % 3), float(i / 10) * 6.0f - 12.0f));
+        if (i % 2) {
+            o.AddComponent<SphereCollider>().radius = 0.6f;
+        } else {
+            o.AddComponent<BoxCollider>().size = Vector3(2.0f, 0.8f, 4.0f);
+        }
+        o.AddComponent<Rigidbody>().SetMass(100.0f + float(i));
+    }
+}
+
+// One physics step (one frame of a fixed-step world) with the given number of bodies.
+void BM_PhysicsStep(benchmark::State& state) {
+    Physics::ResetForTests();
+    testing::World world(kStep);
+    BuildTrack(static_cast<int>(state.range(0)));
+    world.Step(100);  // settled on the terrain
+    for (auto _ : state) world.Step();
+}
+BENCHMARK(BM_PhysicsStep)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Downward rays as wheels and sensors cast them, against terrain and bodies.
+void BM_Raycast(benchmark::State& state) {
+    Physics::ResetForTests();
+    testing::World world(kStep);
+    BuildTrack(50);
+    world.Step(100);
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    const float reach = static_cast<float>(state.range(0));
+    long hits = 0;
+    for (auto _ : state) {
+        const Vector3 from(next() * 160.0f - 80.0f, 10.0f, next() * 160.0f - 80.0f);
+        RaycastHit hit;
+        hits += Physics::Raycast(from, Vector3(0.1f, -1.0f, 0.05f), hit, reach) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Raycast)->Arg(20)->Arg(1000000);
+
+}  // namespace

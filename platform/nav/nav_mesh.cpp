@@ -1,0 +1,176 @@
+#include "platform/nav/nav_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/nav/nav_mesh_internal.h"
+
+namespace engine {
+namespace nav_detail {
+
+void Report(std::string* error, const std::string& message) {
+    if (error)
+        *error = message;
+    else
+        Log::Error(message);
+}
+
+}  // namespace nav_detail
+
+namespace {
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool InRange(const Vector3& v) {
+    using nav_detail::kMaxCoordinate;
+    return std::fabs(v.x) <= kMaxCoordinate && std::fabs(v.y) <= kMaxCoordinate && std::fabs(v.z) <= kMaxCoordinate;
+}
+
+// Costs stay at Detour's default of 1 for every area, so the mask only decides what is allowed.
+bool MakeFilter(int areaMask, dtQueryFilter& filter) {
+    const auto flags = static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xFFFFu);
+    filter.setIncludeFlags(flags);
+    filter.setExcludeFlags(0);
+    return flags != 0;
+}
+
+Vector3 FromDetour(const float* p) { return {p[0], p[1], p[2]}; }
+
+}  // namespace
+
+std::unique_ptr<NavMesh::Impl> NavMesh::Impl::Create(std::vector<uint8_t> tileData, const Vector3& halfExtents,
+                                                     std::string& error) {
+    if (!nav_detail::ValidateTileData(tileData.data(), tileData.size(), error)) return nullptr;
+    const int size = static_cast<int>(tileData.size());
+    nav_detail::DetourBytesPtr data(static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM)));
+    nav_detail::DetourMeshPtr mesh(dtAllocNavMesh());
+    nav_detail::DetourQueryPtr query(dtAllocNavMeshQuery());
+    if (!data || !mesh || !query) {
+        error = "out of memory for the Detour mesh";
+        return nullptr;
+    }
+    std::memcpy(data.get(), tileData.data(), size_t(size));
+    if (dtStatusFailed(mesh->init(data.get(), size, DT_TILE_FREE_DATA))) {
+        error = "Detour could not adopt the mesh data";
+        return nullptr;
+    }
+    // From here the mesh frees the copy.
+    static_cast<void>(data.release());
+    if (dtStatusFailed(query->init(mesh.get(), NavMesh::kSearchNodes))) {
+        error = "Detour could not set up its query";
+        return nullptr;
+    }
+
+    auto impl = std::make_unique<Impl>();
+    dtMeshHeader header;
+    std::memcpy(&header, tileData.data(), sizeof(header));
+    impl->polygonCount = header.polyCount;
+    impl->bounds.SetMinMax(FromDetour(header.bmin), FromDetour(header.bmax));
+    impl->tileData = std::move(tileData);
+    impl->mesh = std::move(mesh);
+    impl->query = std::move(query);
+    impl->halfExtents = halfExtents;
+    return impl;
+}
+
+NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+NavMesh::~NavMesh() = default;
+
+Vector3 NavMesh::queryHalfExtents() const { return impl_->halfExtents; }
+
+void NavMesh::SetQueryHalfExtents(const Vector3& halfExtents) {
+    if (!Finite(halfExtents) || halfExtents.x <= 0.0f || halfExtents.y <= 0.0f || halfExtents.z <= 0.0f) {
+        Log::Warning("NavMesh::SetQueryHalfExtents: " + halfExtents.ToString() +
+                     " refused; half extents must be finite and positive");
+        return;
+    }
+    impl_->halfExtents = halfExtents;
+}
+
+int NavMesh::polygonCount() const { return impl_->polygonCount; }
+Bounds NavMesh::bounds() const { return impl_->bounds; }
+
+bool NavMesh::SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistance, int areaMask) {
+    hit = NavMeshHit{};
+    if (!Finite(p)) {
+        Log::Warning("NavMesh::SamplePosition: non-finite point " + p.ToString() + "; nothing sampled");
+        return false;
+    }
+    if (std::isnan(maxDistance)) {
+        Log::Warning("NavMesh::SamplePosition: the distance is NaN; nothing sampled");
+        return false;
+    }
+    dtQueryFilter filter;
+    if (maxDistance <= 0.0f || !InRange(p) || !MakeFilter(areaMask, filter)) return false;
+
+    // Detour quantises the search box, so an unbounded one is cut to what can reach the mesh.
+    const float reach = std::sqrt(impl_->bounds.SqrDistance(p)) + impl_->bounds.size().magnitude() + 1.0f;
+    const float r = std::min(maxDistance, reach);
+    const float center[3] = {p.x, p.y, p.z};
+    const float extents[3] = {r, r, r};
+    dtPolyRef ref = 0;
+    float nearest[3] = {0.0f, 0.0f, 0.0f};
+    if (dtStatusFailed(impl_->query->findNearestPoly(center, extents, &filter, &ref, nearest)) || ref == 0)
+        return false;
+    const Vector3 found = FromDetour(nearest);
+    const float distance = Vector3::Distance(found, p);
+    if (distance > maxDistance) return false;
+    unsigned char area = 0;
+    impl_->mesh->getPolyArea(ref, &area);
+    hit.position = found;
+    hit.distance = distance;
+    hit.mask = 1 << area;
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
+    path.ClearCorners();
+    path.status = NavMeshPathStatus::PathInvalid;
+    if (!Finite(from) || !Finite(to)) {
+        Log::Warning("NavMesh::CalculatePath: non-finite end " + (Finite(from) ? to : from).ToString() + "; no path");
+        return false;
+    }
+    dtQueryFilter filter;
+    if (!InRange(from) || !InRange(to) || !MakeFilter(areaMask, filter)) return false;
+
+    dtNavMeshQuery& q = *impl_->query;
+    const float extents[3] = {impl_->halfExtents.x, impl_->halfExtents.y, impl_->halfExtents.z};
+    const float rawStart[3] = {from.x, from.y, from.z};
+    const float rawEnd[3] = {to.x, to.y, to.z};
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (dtStatusFailed(q.findNearestPoly(rawStart, extents, &filter, &startRef, start)) || startRef == 0) return false;
+    if (dtStatusFailed(q.findNearestPoly(rawEnd, extents, &filter, &endRef, end)) || endRef == 0) return false;
+
+    std::vector<dtPolyRef>& polys = impl_->polys;
+    polys.resize(size_t(kSearchNodes));
+    int polyCount = 0;
+    const dtStatus found = q.findPath(startRef, endRef, start, end, &filter, polys.data(), &polyCount, kSearchNodes);
+    if (dtStatusFailed(found) || polyCount <= 0) return false;
+    if (dtStatusDetail(found, DT_PARTIAL_RESULT) || polys[size_t(polyCount - 1)] != endRef) {
+        path.status = NavMeshPathStatus::PathPartial;
+        return false;
+    }
+
+    // Without crossing options each polygon edge adds at most one corner to start and end.
+    const int maxCorners = polyCount + 2;
+    std::vector<float>& straight = impl_->straight;
+    straight.resize(size_t(maxCorners) * 3);
+    int cornerCount = 0;
+    const dtStatus straightened = q.findStraightPath(start, end, polys.data(), polyCount, straight.data(), nullptr,
+                                                     nullptr, &cornerCount, maxCorners);
+    if (dtStatusFailed(straightened) || dtStatusDetail(straightened, DT_BUFFER_TOO_SMALL) || cornerCount <= 0)
+        return false;
+
+    path.corners.resize(size_t(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) path.corners[size_t(i)] = FromDetour(&straight[size_t(i) * 3]);
+    // Detour copies both ends through its boundary clamp; pin them to the snapped points exactly.
+    path.corners.front() = FromDetour(start);
+    if (cornerCount > 1) path.corners.back() = FromDetour(end);
+    path.status = NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+}  // namespace engine

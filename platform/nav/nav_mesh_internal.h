@@ -1,0 +1,63 @@
+#pragma once
+// Shared by the build, query and blob code of NavMesh; not part of the module's interface.
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/nav/nav_mesh.h"
+
+namespace engine::nav_detail {
+
+struct DetourDeleter {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+    void operator()(unsigned char* p) const { dtFree(p); }
+};
+using DetourMeshPtr = std::unique_ptr<dtNavMesh, DetourDeleter>;
+using DetourQueryPtr = std::unique_ptr<dtNavMeshQuery, DetourDeleter>;
+using DetourBytesPtr = std::unique_ptr<unsigned char, DetourDeleter>;
+
+// No track comes near this; Detour turns coordinates into integer tile numbers, so anything
+// beyond it is refused before Detour can overflow.
+inline constexpr float kMaxCoordinate = 1e7f;
+// Tile numbers divide by the mesh's width and depth; together with kMaxCoordinate this keeps
+// them far inside an int.
+inline constexpr float kMinMeshSide = 0.1f;
+
+// Either fills *error or, when nobody asked for the reason, logs it.
+void Report(std::string* error, const std::string& message);
+
+// Checks every count, index and coordinate Detour would trust blindly when it adopts tile data.
+bool ValidateTileData(const uint8_t* data, size_t size, std::string& error);
+
+// The polygon flag that stands for an area, so Detour's include flags can act as the area mask.
+inline unsigned short FlagForArea(int area) { return static_cast<unsigned short>(1u << area); }
+
+}  // namespace engine::nav_detail
+
+namespace engine {
+
+struct NavMesh::Impl {
+    // The tile exactly as built, before Detour writes its links into its own copy; Save writes
+    // this, so a saved mesh is byte-for-byte the same however often it was loaded.
+    std::vector<uint8_t> tileData;
+    nav_detail::DetourMeshPtr mesh;
+    nav_detail::DetourQueryPtr query;
+    Vector3 halfExtents;
+    int polygonCount = 0;
+    Bounds bounds;
+    // Reused between queries so a path per car per frame allocates nothing once warm.
+    std::vector<dtPolyRef> polys;
+    std::vector<float> straight;
+
+    // Null with the reason when Detour refuses the tile.
+    static std::unique_ptr<Impl> Create(std::vector<uint8_t> tileData, const Vector3& halfExtents,
+                                        std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,452 @@
+// The per-runtime physics world and its fixed-step pipeline.
+#include "platform/physics/world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Bullet's filter groups are unused: the pair filter below decides everything.
+constexpr int kGroup = 1;
+constexpr int kMask = -1;
+
+enum BodyWarning : unsigned {
+    kWarnPose = 1u << 8,
+    kWarnDrag = 1u << 9,
+    kWarnAngularDrag = 1u << 10,
+    kWarnMaxAngular = 1u << 11,
+};
+
+const ShapeInfo* InfoOf(const btCollisionObjectWrapper* w) {
+    if (const void* p = w->getCollisionShape()->getUserPointer()) return static_cast<const ShapeInfo*>(p);
+    // Triangles of a mesh or height field are made on the fly; the object's collider knows.
+    const Actor* a = ActorOf(w->getCollisionObject());
+    if (!a || a->kind != Actor::Kind::Single) return nullptr;
+    const Collider* c = a->collider.Get();
+    return (c && c->impl()->shape) ? &c->impl()->shape->info : nullptr;
+}
+
+// Per-collider materials for compound children, which Bullet only knows per object.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    const ShapeInfo* a = InfoOf(w0);
+    const ShapeInfo* b = InfoOf(w1);
+    if (a && b) {
+        cp.m_combinedFriction = 0.5f * (a->friction + b->friction);
+        cp.m_combinedRestitution = 0.5f * (a->restitution + b->restitution);
+    }
+    return true;
+}
+
+// The layer matrix for a compound's children, each of which has its own object and layer.
+bool ChildLayersCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* ia = static_cast<const ShapeInfo*>(a->getUserPointer());
+    const auto* ib = static_cast<const ShapeInfo*>(b->getUserPointer());
+    return !ia || !ib || LayersCollide(ia->layer, ib->layer);
+}
+
+bool ShouldPair(const Actor& a, const Actor& b) {
+    if (a.bodyId != 0 && a.bodyId == b.bodyId) return false;
+    // Nothing happens between colliders that are both without a body.
+    if (a.bodyId == 0 && b.bodyId == 0) return false;
+    // Solid pairs matter only when something in them can be pushed.
+    if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
+    if (a.kind == Actor::Kind::Single && b.kind == Actor::Kind::Single && !LayersCollide(a.layer, b.layer)) return false;
+    return true;
+}
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const Actor* a = ActorOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Actor* b = ActorOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return a && b && ShouldPair(*a, *b);
+    }
+};
+
+float SafeDrag(Rigidbody::Impl& b, float value, unsigned flag, const char* name) {
+    if (std::isfinite(value) && value >= 0.0f) return value;
+    b.WarnOnce(flag, "Rigidbody on '" + b.owner.name() + "': " + name + " " + std::to_string(value) +
+                         " is not a finite non-negative number; using 0");
+    return 0.0f;
+}
+
+bool SameCandidates(const std::vector<Ref<Collider>>& built, const std::vector<Collider*>& next) {
+    if (built.size() != next.size()) return false;
+    for (size_t i = 0; i < next.size(); ++i) {
+        if (built[i].Get() != next[i]) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const void> DataOf(const Collider& c) {
+    if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) return mesh->sharedMesh;
+    if (auto* terrain = dynamic_cast<const TerrainCollider*>(&c)) return terrain->terrainData;
+    return nullptr;
+}
+
+}  // namespace
+
+const Actor* ActorOf(const btCollisionObject* object) {
+    return object ? static_cast<const Actor*>(object->getUserPointer()) : nullptr;
+}
+
+Collider* ColliderOf(const btCollisionObject* object, int child) {
+    const Actor* a = ActorOf(object);
+    if (!a) return nullptr;
+    if (a->kind == Actor::Kind::Single) return a->collider.Get();
+    const Rigidbody* rb = a->body.Get();
+    if (!rb || !rb->impl()) return nullptr;
+    const auto& members = rb->impl()->members;
+    if (child < 0 || size_t(child) >= members.size()) return nullptr;
+    return members[size_t(child)].collider.Get();
+}
+
+PhysicsWorld::PhysicsWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      filter_(std::make_unique<PairFilter>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get())) {
+    // Rounded shapes landing on a flat one still get a patch of contacts in their first step.
+    config_->setConvexConvexMultipointIterations();
+    config_->setPlaneConvexMultipointIterations();
+    // Each body gets its own gravity every step (it may switch gravity off).
+    dynamics_->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    gContactAddedCallback = &CombineMaterials;
+    gCompoundChildShapePairCallback = &ChildLayersCollide;
+    gCompoundCompoundChildShapePairCallback = &ChildLayersCollide;
+    matrixRevision_ = GlobalSettings().matrixRevision;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    contacts_.Clear();
+    // Components normally go before their runtime's systems; any left are cut loose here.
+    for (auto& r : colliders_) {
+        if (Collider* c = r.Get(); c && c->impl()->world == this) {
+            c->impl()->RemoveSingle();
+            c->impl()->world = nullptr;
+        }
+    }
+    for (auto& r : bodies_) {
+        if (Rigidbody* b = r.Get(); b && b->impl() && b->impl()->world == this) {
+            b->impl()->RemoveFromWorld();
+            b->impl()->world = nullptr;
+        }
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Get() { return Runtime::Current().GetOrAddSystem<PhysicsWorld>(); }
+
+PhysicsWorld* PhysicsWorld::Find() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::Register(Rigidbody::Impl& body) {
+    body.world = this;
+    body.id = nextId_++;
+    body.actor.bodyId = body.id;
+    bodies_.push_back(Ref<Rigidbody>(body.owner));
+    BodiesChanged();
+}
+
+void PhysicsWorld::Unregister(Rigidbody::Impl& body) {
+    body.RemoveFromWorld();
+    body.world = nullptr;
+    BodiesChanged();
+}
+
+void PhysicsWorld::Register(Collider::Impl& collider) {
+    collider.world = this;
+    collider.id = nextId_++;
+    collider.wheel = dynamic_cast<const WheelCollider*>(&collider.owner) != nullptr;
+    colliders_.push_back(Ref<Collider>(collider.owner));
+    StructureChanged();
+}
+
+void PhysicsWorld::Unregister(Collider::Impl& collider) {
+    collider.RemoveSingle();
+    if (collider.role == Collider::Impl::Role::Member) {
+        if (Rigidbody* rb = collider.body.Get(); rb && rb->impl()) rb->impl()->rebuild = true;
+    }
+    collider.role = Collider::Impl::Role::None;
+    collider.world = nullptr;
+    StructureChanged();
+}
+
+void PhysicsWorld::AddObject(btCollisionObject& object) {
+    if (auto* rb = btRigidBody::upcast(&object)) {
+        dynamics_->addRigidBody(rb, kGroup, kMask);
+    } else {
+        dynamics_->addCollisionObject(&object, kGroup, kMask);
+    }
+}
+
+void PhysicsWorld::RemoveObject(btCollisionObject& object) {
+    if (auto* rb = btRigidBody::upcast(&object)) {
+        dynamics_->removeRigidBody(rb);
+    } else {
+        dynamics_->removeCollisionObject(&object);
+    }
+}
+
+void PhysicsWorld::PrepareForQuery() {
+    if (!structureDirty_ || stepping_) return;
+    SyncStructure();
+    SyncPoses();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (stepping_) return;
+    SyncStructure();
+    SyncPoses();
+}
+
+// ---- the step ----
+
+void PhysicsWorld::Simulate(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    SyncStructure();
+    SyncPoses();
+    stepping_ = true;
+    StepWheels(dt);
+    ApplyForces(dt);
+    // One fixed step of exactly dt: no internal accumulator, no interpolation.
+    dynamics_->stepSimulation(dt, 0, dt);
+    WriteBack();
+    // Queries until the next step see the bodies where they now are.
+    dynamics_->updateAabbs();
+    contacts_.Collect(*dispatcher_);
+    stepping_ = false;
+}
+
+void PhysicsWorld::AfterSimulate() { contacts_.Dispatch(); }
+
+void PhysicsWorld::SyncStructure() {
+    const bool reinsert = matrixRevision_ != GlobalSettings().matrixRevision;
+    matrixRevision_ = GlobalSettings().matrixRevision;
+
+    std::erase_if(bodies_, [this](const Ref<Rigidbody>& r) {
+        const Rigidbody* b = r.Get();
+        return !b || !b->impl() || b->impl()->world != this;
+    });
+    std::erase_if(colliders_, [this](const Ref<Collider>& r) {
+        const Collider* c = r.Get();
+        return !c || c->impl()->world != this;
+    });
+    for (auto& r : bodies_) r->impl()->nextMembers.clear();
+
+    using Role = Collider::Impl::Role;
+    for (auto& r : colliders_) {
+        Collider& c = *r.Get();
+        Collider::Impl& ci = *c.impl();
+        Role role = Role::None;
+        Rigidbody* rb = nullptr;
+        if (!ci.wheel && Live(c)) {
+            // The body is looked up again only when the ancestors or the set of bodies changed.
+            bool same = ci.chainEpoch == bodyEpoch_;
+            size_t depth = 0;
+            for (const Transform* t = &c.transform(); t; t = t->parent(), ++depth) {
+                if (depth >= ci.chain.size() || ci.chain[depth] != t) same = false;
+            }
+            if (depth != ci.chain.size()) same = false;
+            if (!same) {
+                ci.chain.clear();
+                for (const Transform* t = &c.transform(); t; t = t->parent()) ci.chain.push_back(t);
+                ci.chainEpoch = bodyEpoch_;
+                ci.chainBody = Ref<Rigidbody>(c.attachedRigidbody());
+            }
+            rb = ci.chainBody.Get();
+            const bool bodyIn = rb && rb->impl() && rb->impl()->world == this && Live(*rb);
+            // The colliders of a switched-off body leave with it rather than turning static.
+            if (rb && !bodyIn) {
+                role = Role::None;
+                rb = nullptr;
+            } else {
+                role = (c.isTrigger() || !rb) ? Role::Single : Role::Member;
+            }
+        }
+        bool changed = ci.dirty || role != ci.role || rb != ci.body.Get();
+        Vector3 scale = Vector3::one();
+        if (role != Role::None) {
+            scale = c.transform().lossyScale();
+            const ShapeSignature sig = SignatureOf(c, scale);
+            if (sig != ci.signature) {
+                changed = true;
+                ci.signature = sig;
+                ci.pinned = DataOf(c);
+            }
+            if (role == Role::Single && ci.kinematicFlag != (rb && rb->isKinematic())) changed = true;
+        }
+        if (changed) {
+            if (ci.role == Role::Member) {
+                if (Rigidbody* old = ci.body.Get(); old && old->impl()) old->impl()->rebuild = true;
+            }
+            if (role == Role::Member) rb->impl()->rebuild = true;
+            if (role != Role::Single) {
+                ci.RemoveSingle();
+                ci.object.reset();
+                ci.shape.reset();
+            }
+            ci.role = role;
+            ci.body = Ref<Rigidbody>(rb);
+            ci.dirty = false;
+            if (role == Role::Single) ci.BuildSingle(scale);
+        } else if (reinsert && ci.inWorld) {
+            RemoveObject(*ci.object);
+            AddObject(*ci.object);
+        }
+        if (role == Role::Member) rb->impl()->nextMembers.push_back(&c);
+    }
+
+    for (auto& r : bodies_) {
+        Rigidbody& rb = *r.Get();
+        Rigidbody::Impl& b = *rb.impl();
+        if (!Live(rb)) {
+            b.RemoveFromWorld();
+            continue;
+        }
+        if (b.rebuild || !SameCandidates(b.candidates, b.nextMembers)) {
+            b.RemoveFromWorld();
+            b.RebuildShape();
+            b.candidates.assign(b.nextMembers.begin(), b.nextMembers.end());
+        }
+        if (!b.inWorld) {
+            AddObject(*b.body);
+            b.inWorld = true;
+        } else if (reinsert) {
+            RemoveObject(*b.body);
+            AddObject(*b.body);
+        }
+    }
+    structureDirty_ = false;
+}
+
+void PhysicsWorld::SyncPoses() {
+    for (auto& r : bodies_) {
+        Rigidbody& rb = *r.Get();
+        Rigidbody::Impl& b = *rb.impl();
+        if (!b.inWorld) continue;
+        const Transform& t = rb.transform();
+        const Vector3 p = t.position();
+        const Quaternion q = t.rotation();
+        if (!SameBits(p, b.lastPosition) || !SameBits(q, b.lastRotation)) {
+            if (Finite(p) && Finite(q)) {
+                b.PlaceObjectAt(p, q, true);
+                b.lastPosition = p;
+                b.lastRotation = q;
+            } else {
+                b.WarnOnce(kWarnPose, "Rigidbody on '" + rb.name() + "': ignoring a transform pose that is not finite " +
+                                          p.ToString() + " " + q.ToString() + "; the body stays where it was");
+                Vector3 keep;
+                Quaternion keepRot;
+                b.ObjectPose(keep, keepRot);
+                rb.transform().SetPositionAndRotation(keep, keepRot);
+                b.lastPosition = rb.transform().position();
+                b.lastRotation = rb.transform().rotation();
+            }
+        }
+        if (b.hasMovePosition || b.hasMoveRotation) {
+            Vector3 mp;
+            Quaternion mq;
+            b.ObjectPose(mp, mq);
+            if (b.hasMovePosition) mp = b.movePosition;
+            if (b.hasMoveRotation) mq = b.moveRotation;
+            // A kinematic body carries what it pushes at the speed of its move.
+            b.PlaceObjectAt(mp, mq, b.Dynamic());
+            b.hasMovePosition = b.hasMoveRotation = false;
+            b.moved = true;
+        }
+        b.RefreshMemberPlacement();
+    }
+    for (auto& r : colliders_) {
+        Collider::Impl& ci = *r.Get()->impl();
+        if (ci.inWorld) ci.PlaceSingle(false);
+    }
+}
+
+void PhysicsWorld::StepWheels(float dt) {
+    // Wheels may touch the world (forces, casts) but the list is copied: they may also add colliders.
+    std::vector<Ref<Collider>> wheels;
+    for (auto& r : colliders_) {
+        if (Collider* c = r.Get(); c && c->impl()->wheel) wheels.push_back(r);
+    }
+    for (auto& r : wheels) {
+        auto* wheel = dynamic_cast<WheelCollider*>(r.Get());
+        if (!wheel || wheel->impl()->world != this || !Live(*wheel)) continue;
+        Runtime::Guarded(*wheel, "StepWheel", [&] { wheel->StepWheel(dt); });
+    }
+}
+
+void PhysicsWorld::ApplyForces(float dt) {
+    const btVector3 g = ToBt(GlobalSettings().gravity);
+    for (auto& r : bodies_) {
+        Rigidbody& rb = *r.Get();
+        Rigidbody::Impl& b = *rb.impl();
+        if (!b.inWorld) continue;
+        btRigidBody& body = *b.body;
+        if (!b.Dynamic()) {
+            b.pending = Rigidbody::Impl::Pending();
+            continue;
+        }
+        body.setGravity(rb.useGravity() ? g : btVector3(0.0f, 0.0f, 0.0f));
+        btVector3 v = body.getLinearVelocity();
+        btVector3 w = body.getAngularVelocity();
+        if (b.pending.any) {
+            const Rigidbody::Impl::Pending& p = b.pending;
+            const float inverseMass = 1.0f / rb.mass();
+            v += ToBt((p.force * dt + p.impulse) * inverseMass + p.acceleration * dt + p.velocityChange);
+            w += body.getInvInertiaTensorWorld() * ToBt(p.torque * dt + p.angularImpulse) +
+                 ToBt(p.angularAcceleration * dt + p.angularVelocityChange);
+            b.pending = Rigidbody::Impl::Pending();
+        }
+        const float drag = SafeDrag(b, rb.drag, kWarnDrag, "drag");
+        const float angularDrag = SafeDrag(b, rb.angularDrag, kWarnAngularDrag, "angularDrag");
+        const float maxAngular = SafeDrag(b, rb.maxAngularVelocity, kWarnMaxAngular, "maxAngularVelocity");
+        if (drag > 0.0f) v *= 1.0f / (1.0f + drag * dt);
+        if (angularDrag > 0.0f) w *= 1.0f / (1.0f + angularDrag * dt);
+        const float spin = w.length();
+        if (spin > maxAngular && spin > 0.0f) w *= maxAngular / spin;
+        body.setLinearVelocity(v);
+        body.setAngularVelocity(w);
+        b.preVelocity = FromBt(v);
+        b.preAngularVelocity = FromBt(w);
+        b.preCenter = FromBt(body.getWorldTransform().getOrigin());
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (auto& r : bodies_) {
+        Rigidbody& rb = *r.Get();
+        Rigidbody::Impl& b = *rb.impl();
+        if (!b.inWorld) continue;
+        if (!b.Dynamic()) {
+            // Bullet gave the kinematic body the speed of its move during the step.
+            b.preVelocity = FromBt(b.body->getLinearVelocity());
+            b.preAngularVelocity = FromBt(b.body->getAngularVelocity());
+            b.preCenter = FromBt(b.body->getWorldTransform().getOrigin());
+            // Its transform already says where it is unless it was moved through the body.
+            if (!b.moved) continue;
+        }
+        b.moved = false;
+        Vector3 p;
+        Quaternion q;
+        b.ObjectPose(p, q);
+        rb.transform().SetPositionAndRotation(p, q);
+        b.lastPosition = rb.transform().position();
+        b.lastRotation = rb.transform().rotation();
+    }
+}
+
+}  // namespace engine::physics_detail

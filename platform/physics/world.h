@@ -1,0 +1,85 @@
+#pragma once
+// The per-runtime physics world: one Bullet dynamics world, the registered bodies and colliders,
+// and the fixed-step pipeline (sync from transforms, wheels, forces, simulate, write back,
+// contacts).
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/contacts.h"
+#include "platform/physics/physics_internal.h"
+
+namespace engine::physics_detail {
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The current runtime's world, made on first use.
+    static PhysicsWorld& Get();
+    // The current runtime's world if it has one; never makes one.
+    static PhysicsWorld* Find();
+
+    void Simulate(float dt) override;
+    void AfterSimulate() override;
+
+    void Register(Rigidbody::Impl& body);
+    void Unregister(Rigidbody::Impl& body);
+    void Register(Collider::Impl& collider);
+    void Unregister(Collider::Impl& collider);
+    // Something that decides which objects are in the world changed.
+    void StructureChanged() { structureDirty_ = true; }
+    // A body appeared or went: every collider looks up its body again.
+    void BodiesChanged() {
+        ++bodyEpoch_;
+        structureDirty_ = true;
+    }
+    uint64_t bodyEpoch() const { return bodyEpoch_; }
+
+    // Queries see enabled, disabled and new colliders at once; moves by transform are picked up
+    // at the next step or by SyncTransforms.
+    void PrepareForQuery();
+    void SyncTransforms();
+
+    void AddObject(btCollisionObject& object);
+    void RemoveObject(btCollisionObject& object);
+    btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    const btDiscreteDynamicsWorld& dynamics() const { return *dynamics_; }
+    bool stepping() const { return stepping_; }
+
+private:
+    void SyncStructure();
+    void SyncPoses();
+    void StepWheels(float dt);
+    void ApplyForces(float dt);
+    void WriteBack();
+    void ReinsertAll();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    // In registration order, which is the order of everything the world does.
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Ref<Collider>> colliders_;
+    uint64_t nextId_ = 1;
+    uint64_t bodyEpoch_ = 1;
+    uint64_t matrixRevision_ = 0;
+    bool structureDirty_ = true;
+    bool stepping_ = false;
+    ContactTracker contacts_;
+};
+
+}  // namespace engine::physics_detail

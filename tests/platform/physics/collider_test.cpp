@@ -1,0 +1,260 @@
+// Colliders: shapes from meshes (good and broken), switching on and off, moving static ones,
+// and the geometry handed to navigation.
+#include <functional>
+#include <memory>
+
+#include "physics_fixture.h"
+
+namespace physicstest {
+namespace {
+
+using ColliderTest = PhysicsTest;
+
+std::shared_ptr<Mesh> Quad(float size) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "quad";
+    const float h = size * 0.5f;
+    m->vertices = {{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}};
+    m->triangles = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+std::shared_ptr<Mesh> Tetrahedron() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "tetra";
+    m->vertices = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.0f, -0.5f, 0.5f}, {0.0f, 0.5f, 0.0f}};
+    m->triangles = {0, 1, 2, 0, 3, 1, 1, 3, 2, 2, 3, 0};
+    return m;
+}
+
+struct BrokenMesh {
+    const char* label;
+    std::function<std::shared_ptr<Mesh>()> make;
+    bool convex;
+};
+
+class ColliderBrokenMeshTest : public PhysicsTest, public ::testing::WithParamInterface<BrokenMesh> {};
+
+TEST_P(ColliderBrokenMeshTest, GivesNoShapeAndAWarningAndTheWorldGoesOn) {
+    LogCapture log;
+    GameObject& o = GameObject::Create("floor");
+    auto& mc = o.AddComponent<MeshCollider>();
+    mc.sharedMesh = GetParam().make();
+    mc.convex = GetParam().convex;
+    Rigidbody& ball = FreeSphere("ball", Vector3(0, 2, 0), 1.0f);
+    ball.SetUseGravity(true);
+    Step(80);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "MeshCollider on 'floor'"));
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "it has no shape"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "said when built, not every step";
+    EXPECT_LT(ball.transform().position().y, -5.0f) << "nothing there to land on";
+    std::vector<Vector3> v;
+    std::vector<int> t;
+    mc.AppendWorldTriangles(v, t);
+    EXPECT_EQ(t.size() % 3, 0u);
+    for (int i : t) EXPECT_TRUE(i >= 0 && size_t(i) < v.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, ColliderBrokenMeshTest,
+    ::testing::Values(
+        BrokenMesh{"NoMesh", [] { return std::shared_ptr<Mesh>(); }, false},
+        BrokenMesh{"Empty", [] { return std::make_shared<Mesh>(); }, false},
+        BrokenMesh{"IndexOutOfRange",
+                   [] {
+                       auto m = Quad(4);
+                       m->triangles[4] = 7;
+                       return m;
+                   },
+                   false},
+        BrokenMesh{"IndexCountNotTriples",
+                   [] {
+                       auto m = Quad(4);
+                       m->triangles.pop_back();
+                       return m;
+                   },
+                   true},
+        BrokenMesh{"NegativeIndex",
+                   [] {
+                       auto m = Quad(4);
+                       m->triangles[0] = -1;
+                       return m;
+                   },
+                   false},
+        BrokenMesh{"AllCollinear",
+                   [] {
+                       auto m = std::make_shared<Mesh>();
+                       m->vertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+                       m->triangles = {0, 1, 2, 2, 1, 0};
+                       return m;
+                   },
+                   false},
+        BrokenMesh{"CollinearHull",
+                   [] {
+                       auto m = std::make_shared<Mesh>();
+                       m->vertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}};
+                       m->triangles = {0, 1, 2, 1, 2, 3};
+                       return m;
+                   },
+                   true},
+        BrokenMesh{"VertexNotFinite",
+                   [] {
+                       auto m = Quad(4);
+                       m->vertices[2].y = std::nanf("");
+                       return m;
+                   },
+                   false}),
+    [](const ::testing::TestParamInfo<BrokenMesh>& info) { return std::string(info.param.label); });
+
+TEST_F(ColliderTest, BrokenTerrainDataGivesNoShapeAndAWarning) {
+    LogCapture log;
+    auto data = std::make_shared<TerrainData>();
+    data->heightmapResolution = 5;
+    data->heights.assign(24, 0.0f);  // one short of 5 x 5
+    GameObject::Create("terrain").AddComponent<TerrainCollider>().terrainData = data;
+    GameObject::Create("bare").AddComponent<TerrainCollider>();
+    Step(2);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "TerrainCollider on 'terrain'"));
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "TerrainCollider on 'bare': it has no terrain data"));
+    EXPECT_FALSE(Physics::Raycast(Vector3(1, 10, 1), Vector3::down()));
+}
+
+TEST_F(ColliderTest, TriangleMeshHoldsBodiesAndConcaveMeshOnABodyFallsBackToItsHull) {
+    GameObject& floor = GameObject::Create("floor");
+    floor.AddComponent<MeshCollider>().sharedMesh = Quad(20);
+    LogCapture log;
+    GameObject& rock = GameObject::Create("rock");
+    rock.transform().SetPosition(Vector3(0, 3, 0));
+    rock.AddComponent<MeshCollider>().sharedMesh = Tetrahedron();  // not marked convex
+    rock.AddComponent<Rigidbody>();
+    world.RunFor(3.0f);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "using the convex hull of mesh 'tetra'"));
+    EXPECT_NEAR(rock.transform().position().y, 0.5f, 0.05f) << "rests on its flat base";
+}
+
+TEST_F(ColliderTest, SwitchingCollidersAndObjectsAddsAndRemovesShapesAtOnce) {
+    GameObject& wall = GameObject::Create("wall");
+    auto& box = wall.AddComponent<BoxCollider>();
+    const Vector3 from(0, 0, -5);
+    EXPECT_TRUE(Physics::Raycast(from, Vector3::forward())) << "a new collider is there before any step";
+    box.SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(from, Vector3::forward()));
+    box.SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(from, Vector3::forward()));
+    wall.SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(from, Vector3::forward()));
+    wall.SetActive(true);
+    Step();
+    EXPECT_TRUE(Physics::Raycast(from, Vector3::forward()));
+    // A switched-off body takes its colliders with it rather than leaving them behind as static.
+    Rigidbody& rb = wall.AddComponent<Rigidbody>();
+    rb.SetKinematic(true);
+    rb.SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(from, Vector3::forward()));
+    rb.SetEnabled(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(from, Vector3::forward(), hit));
+    EXPECT_EQ(hit.rigidbody.Get(), &rb);
+    engine::Destroy(wall);
+    Step();
+    EXPECT_FALSE(Physics::Raycast(from, Vector3::forward()));
+}
+
+TEST_F(ColliderTest, MeshEditedInPlaceIsRebuiltOnMarkDirty) {
+    auto mesh = Quad(4);
+    GameObject& floor = GameObject::Create("floor");
+    auto& mc = floor.AddComponent<MeshCollider>();
+    mc.sharedMesh = mesh;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    for (Vector3& v : mesh->vertices) v.y = 2.0f;
+    Step();
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << "the same mesh object, edited in place, is not noticed";
+    mc.MarkDirty();
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-4f);
+}
+
+TEST_F(ColliderTest, StaticColliderMovedByItsTransformMovesInTheWorld) {
+    GameObject& spike = GameObject::Create("spike");
+    spike.AddComponent<BoxCollider>();
+    Step();
+    spike.transform().SetPosition(Vector3(10, 0, 0));
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down()));
+    EXPECT_TRUE(Physics::Raycast(Vector3(10, 5, 0), Vector3::down()));
+    // And by the next step without being asked.
+    spike.transform().SetPosition(Vector3(-10, 0, 0));
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(-10, 5, 0), Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    // Growing it counts too: the size is read again.
+    spike.GetComponent<BoxCollider>()->size = Vector3(1, 4, 1);
+    Step();
+    ASSERT_TRUE(Physics::Raycast(Vector3(-10, 5, 0), Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-4f);
+}
+
+TEST_F(ColliderTest, WorldTrianglesFaceOutwardAndSkipTriggersAndDisabledColliders) {
+    GameObject& o = GameObject::Create("crate");
+    o.transform().SetPosition(Vector3(3, 1, -2));
+    o.transform().SetRotation(Quaternion::Euler(0, 30, 10));
+    o.transform().SetLocalScale(Vector3(2, 1, 1));
+    auto& box = o.AddComponent<BoxCollider>();
+    box.center = Vector3(0, 0.5f, 0);
+    std::vector<Vector3> v{Vector3(9, 9, 9)};  // appended after what is there
+    std::vector<int> t;
+    box.AppendWorldTriangles(v, t);
+    ASSERT_EQ(v.size(), 9u);
+    ASSERT_EQ(t.size(), 36u);
+    const Vector3 centre = o.transform().TransformPoint(box.center);
+    for (size_t i = 0; i < t.size(); i += 3) {
+        ASSERT_GE(t[i], 1);
+        const Vector3 &a = v[size_t(t[i])], &b = v[size_t(t[i + 1])], &c = v[size_t(t[i + 2])];
+        const Vector3 n = Vector3::Cross(b - a, c - a);
+        EXPECT_GT(Vector3::Dot(n, (a + b + c) / 3.0f - centre), 0.0f) << "triangle " << i / 3;
+    }
+    const Bounds bounds = box.bounds();
+    for (size_t i = 1; i < v.size(); ++i) EXPECT_TRUE(bounds.Contains(v[i]));
+    EXPECT_TRUE(box.ClosestPoint(centre) == centre) << "inside, a point is its own closest point";
+
+    box.SetTrigger(true);
+    std::vector<Vector3> none;
+    std::vector<int> noTris;
+    box.AppendWorldTriangles(none, noTris);
+    box.SetTrigger(false);
+    box.SetEnabled(false);
+    box.AppendWorldTriangles(none, noTris);
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(noTris.empty());
+}
+
+TEST_F(ColliderTest, TerrainTrianglesCoverTheFieldFacingUp) {
+    GameObject& g = GameObject::Create("terrain");
+    g.transform().SetPosition(Vector3(-4, 1, -4));
+    auto data = std::make_shared<TerrainData>();
+    data->heightmapResolution = 3;
+    data->size = Vector3(8, 2, 8);
+    data->heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};
+    g.AddComponent<TerrainCollider>().terrainData = data;
+    std::vector<Vector3> v;
+    std::vector<int> t;
+    g.GetComponent<TerrainCollider>()->AppendWorldTriangles(v, t);
+    ASSERT_EQ(v.size(), 9u);
+    ASSERT_EQ(t.size(), 2u * 4u * 3u);
+    EXPECT_TRUE(v[4] == Vector3(0, 3, 0)) << "the middle sample, lifted by size.y";
+    for (size_t i = 0; i < t.size(); i += 3) {
+        const Vector3 n = Vector3::Cross(v[size_t(t[i + 1])] - v[size_t(t[i])], v[size_t(t[i + 2])] - v[size_t(t[i])]);
+        EXPECT_GT(n.y, 0.0f);
+    }
+    // The simulated field agrees with the triangles at the peak.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 3.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace physicstest
