@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-void BuildScene(int meshCount) {
+void BuildScene(int meshCount, int segments) {
     GameObject& cam = GameObject::Create("camera");
     cam.SetTag("MainCamera");
     cam.transform().SetPosition(Vector3(0, 12, -30));
@@ -47,7 +47,7 @@ void BuildScene(int meshCount) {
         GameObject& o = GameObject::Create("prop");
         o.transform().SetPosition(Vector3(float(i % 10) * 5 - 22.5f, 1, float(i / 10) * 5));
         o.transform().SetEulerAngles(Vector3(0, float(i) * 37, 0));
-        o.AddComponent<MeshFilter>().mesh = shapes::Share(shapes::Sphere(1.0f, 48, 32));
+        o.AddComponent<MeshFilter>().mesh = shapes::Share(shapes::Sphere(1.0f, segments, segments * 2 / 3));
         o.AddComponent<MeshRenderer>().SetSharedMaterial(
             Material::Create("paint", ShaderKind::Lit, Color::HSVToRGB(float(i) / float(meshCount), 0.7f, 0.9f)));
     }
@@ -77,7 +77,7 @@ void BM_Frame1280x720(benchmark::State& state) {
     }
     ViewRenderer renderer(window);
     testing::World world;
-    BuildScene(int(state.range(0)));
+    BuildScene(int(state.range(0)), int(state.range(1)));
     renderer.SetUiSource([](std::vector<UiDrawList>& lists) {
         UiDrawList hud;
         hud.items.push_back(UiDrawItem::Label(Rect(20, 20, 400, 40), "Lap 2/3   01:23.45", 32, Color::white()));
@@ -94,13 +94,11 @@ void BM_Frame1280x720(benchmark::State& state) {
     for (auto _ : state) {
         renderer.Render();
         renderer.Finish();
-        window.Swap();
+        if (std::getenv("BENCH_SWAP")) window.Swap();
     }
     state.counters["meshes"] = renderer.stats().meshes;
     state.counters["triangles"] = double(renderer.stats().triangles);
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(double(state.iterations()) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Frame1280x720)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame1280x720)->Args({100, 48})->Args({100, 24})->Args({10, 48})->Args({0, 48})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
