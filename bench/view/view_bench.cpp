@@ -94,11 +94,13 @@ void BM_Frame1280x720(benchmark::State& state) {
     for (auto _ : state) {
         renderer.Render();
         renderer.Finish();
-        if (std::getenv("BENCH_SWAP")) window.Swap();
+        window.Swap();
     }
     state.counters["meshes"] = renderer.stats().meshes;
     state.counters["triangles"] = double(renderer.stats().triangles);
 }
-BENCHMARK(BM_Frame1280x720)->Args({100, 48})->Args({100, 24})->Args({10, 48})->Args({0, 48})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: meshes, and segments around each sphere (48: 2976 triangles, 40: 2054, 0 meshes: the
+// fixed cost of sky, ground, lights, particles and HUD).
+BENCHMARK(BM_Frame1280x720)->Args({100, 48})->Args({100, 40})->Args({0, 48})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -19,11 +19,15 @@ class ParticleSystem;
 template <class T>
 class LiveList {
 public:
+    // The runtime pairs every enable with a disable, so an item is never added twice; entries of
+    // destroyed items are swept once the list has grown by half, which keeps adding cheap when a
+    // scene of thousands of objects wakes.
     void Add(T& item) {
-        Prune();
-        for (const Ref<T>& r : items_)
-            if (r.Get() == &item) return;
         items_.emplace_back(item);
+        if (items_.size() >= sweepAt_) {
+            Prune();
+            sweepAt_ = items_.size() + items_.size() / 2 + 16;
+        }
     }
     void Remove(const T& item) {
         std::erase_if(items_, [&](const Ref<T>& r) {
@@ -50,6 +54,7 @@ private:
         std::erase_if(items_, [](const Ref<T>& r) { return !r; });
     }
     std::vector<Ref<T>> items_;
+    size_t sweepAt_ = 16;
 };
 
 class RenderRegistry : public EngineSystem {

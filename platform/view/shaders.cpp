@@ -160,19 +160,21 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uClipToWorld;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
-  // One triangle that covers the screen.
+  // One triangle that covers the screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The view direction is linear across the screen, so it is worked out at the corners only.
+  vec4 far = uClipToWorld * vec4(p, 1.0, 1.0);
+  vDirection = far.xyz / far.w - uCameraPosition;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uClipToWorld;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -181,16 +183,17 @@ uniform vec3 uSunColor;
 uniform vec4 uFog;
 out vec4 fragColor;
 void main() {
-  vec4 far = uClipToWorld * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 dir = normalize(vDirection);
   vec3 sky;
   if (dir.y >= 0.0) {
-    sky = mix(uHorizon, uTop, pow(dir.y, 0.6));
+    sky = mix(uHorizon, uTop, sqrt(dir.y));
   } else {
     sky = mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
   }
-  float sun = max(dot(dir, -uSunDirection), 0.0);
-  sky += uSunColor * (pow(sun, 900.0) * 2.0 + pow(sun, 12.0) * 0.15);
+  // A sharp disc and a wide glow around the sun; powers by squaring are cheap per pixel.
+  float s = max(dot(dir, -uSunDirection), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+  sky += uSunColor * (smoothstep(0.9994, 0.9997, s) * 2.0 + s8 * s4 * 0.15);
   // Fog thickest at the horizon, where the eye looks through the most air.
   sky = mix(sky, uFog.rgb, uFog.a * (1.0 - clamp(abs(dir.y) * 3.0, 0.0, 1.0)));
   fragColor = vec4(sky, 1.0);

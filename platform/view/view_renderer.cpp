@@ -15,6 +15,7 @@
 #include "platform/core/screen.h"
 #include "platform/render/render.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/ui_draw.h"
 #include "platform/view/gl_ui_painter.h"
 #include "platform/view/gpu_cache.h"
 #include "platform/view/shaders.h"
@@ -27,7 +28,7 @@
 namespace engine {
 namespace {
 
-// The immediate GUI's text size, as its default skin drew labels.
+// Labels of the immediate GUI carry no size; this one reads well at 720 lines.
 constexpr float kGuiFontSize = 14.0f;
 // How often caches let go of textures and meshes nobody holds any more.
 constexpr long kCollectEveryFrames = 120;
@@ -122,7 +123,7 @@ struct ViewRenderer::Impl {
     bool EnsureTarget(int w, int h);
     void DrawCamera(Camera& camera);
     void DrawSky(const Matrix4x4& viewProjection, const Vector3& eye);
-    void SetFrameUniforms(Camera& camera, const Vector3& eye, const Matrix4x4& viewProjection);
+    void SetFrameUniforms(const Vector3& eye, const Matrix4x4& viewProjection);
     void DrawMeshes(const std::vector<MeshDraw>& draws, bool blended, const Matrix4x4& viewProjection);
     void DrawRibbons(const Matrix4x4& viewProjection, const Vector3& eye);
     void DrawParticles(Camera& camera, const Matrix4x4& viewProjection, const Matrix4x4& cameraToWorld, const Vector3& eye);
@@ -198,7 +199,7 @@ bool ViewRenderer::Impl::EnsureTarget(int w, int h) {
     return true;
 }
 
-void ViewRenderer::Impl::SetFrameUniforms(Camera& camera, const Vector3& eye, const Matrix4x4& viewProjection) {
+void ViewRenderer::Impl::SetFrameUniforms(const Vector3& eye, const Matrix4x4& viewProjection) {
     glUseProgram(meshProgram.id());
     glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, viewProjection.m);
     glUniform1i(mu.texture, 0);
@@ -257,11 +258,11 @@ void ViewRenderer::Impl::SetFrameUniforms(Camera& camera, const Vector3& eye, co
                     RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
         SetRgb(program == meshProgram.id() ? mu.fogColor : pu.fogColor, RenderSettings::fogColor);
     }
-    (void)camera;
 }
 
 void ViewRenderer::Impl::DrawSky(const Matrix4x4& viewProjection, const Vector3& eye) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -284,6 +285,7 @@ void ViewRenderer::Impl::DrawSky(const Matrix4x4& viewProjection, const Vector3&
     glBindVertexArray(emptyVertexArray.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void ViewRenderer::Impl::DrawMeshes(const std::vector<MeshDraw>& draws, bool blended, const Matrix4x4& viewProjection) {
@@ -500,10 +502,7 @@ void ViewRenderer::Impl::DrawCamera(Camera& camera) {
     ++stats.cameras;
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(viewProjection, eye);
-            break;
+        case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::SolidColor: {
             const Color c = camera.backgroundColor;
             glClearColor(c.r, c.g, c.b, 1.0f);
@@ -543,16 +542,19 @@ void ViewRenderer::Impl::DrawCamera(Camera& camera) {
             r.MarkDrawn();
         });
     }
-    // Opaque: by queue, then grouped by material to save state changes. Transparent: by queue,
-    // then far to near so that blending composes.
+    // Opaque: by queue, then near to far so that hidden pixels fail the depth test before they
+    // are shaded. Transparent: by queue, then far to near so that blending composes.
     std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        return a.queue != b.queue ? a.queue < b.queue : a.material < b.material;
+        return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const MeshDraw& a, const MeshDraw& b) {
         return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
     });
-    SetFrameUniforms(camera, eye, viewProjection);
+    SetFrameUniforms(eye, viewProjection);
     DrawMeshes(opaque, false, viewProjection);
+    // The sky goes in after the opaque meshes, at the far plane: it is only shaded where nothing
+    // covers it, which on a software rasteriser is most of the time saved.
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(viewProjection, eye);
     DrawMeshes(transparent, true, viewProjection);
     DrawRibbons(viewProjection, eye);
     DrawParticles(camera, viewProjection, cameraToWorld, eye);
@@ -562,6 +564,11 @@ void ViewRenderer::Impl::DrawCamera(Camera& camera) {
 
 void ViewRenderer::Impl::PaintUi() {
     ui.Begin(targetWidth, targetHeight);
+    if (Runtime::CurrentOrNull()) {
+        UiDrawList canvases;
+        canvases.items = CollectUiDrawItems();
+        ui.Paint(canvases);
+    }
     if (uiSource) {
         std::vector<UiDrawList> lists;
         uiSource(lists);

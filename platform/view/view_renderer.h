@@ -1,7 +1,7 @@
 #pragma once
-// Draws the current runtime into a window: every enabled camera in depth order (sky, lit meshes,
-// transparent meshes, lines and trails, particles), then the UI on top (the UI source's lists,
-// then the immediate GUI). Frames are drawn into an off-screen target and copied to the window,
+// Draws the current runtime into a window: every enabled camera in depth order (lit meshes, sky,
+// transparent meshes, lines and trails, particles), then the UI on top: the runtime's canvases,
+// the UI source's lists, then the immediate GUI. Frames are drawn into an off-screen target and copied to the window,
 // so Screenshot can read the last frame at any time.
 #include <cstdint>
 #include <memory>
@@ -43,7 +43,7 @@ public:
     // The last frame's pixels, RGBA with the top row first.
     std::vector<uint8_t> ReadPixels(int& width, int& height) const;
 
-    // Where the canvases' draw lists come from each frame.
+    // Extra UI lists to paint each frame (the canvases are painted without one).
     void SetUiSource(UiSource source);
     // Text metrics of the font the UI is painted with.
     Vector2 MeasureText(const std::string& text, float fontSize);

@@ -11,6 +11,7 @@
 #include "platform/core/testing/world.h"
 #include "platform/render/render.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/ui.h"
 #include "platform/view/view_renderer.h"
 #include "platform/view/window.h"
 #include "driver_pins.h"
@@ -177,10 +178,36 @@ TEST_F(ViewTest, NightSkyAndFogFollowTheRenderSettings) {
     RenderSettings::skybox->gradientColor = Color(0.05f, 0.05f, 0.12f);
     RenderSettings::ambientLight = Color(0.05f, 0.05f, 0.1f);
     RenderSettings::sun->intensity = 0.0f;
+    // A lamp on the ground to the right, and a glowing marker on the left.
+    Light& lamp = GameObject::Create("lamp").AddComponent<Light>();
+    lamp.transform().SetPosition(Vector3(2.5f, 0.4f, 0));
+    lamp.color = Color(1.0f, 0.9f, 0.6f);
+    lamp.intensity = 2.0f;
+    lamp.range = 3.0f;
+    GameObject& marker = GameObject::Create("brake light");
+    marker.transform().SetPosition(Vector3(-2.5f, 0.5f, 0));
+    marker.AddComponent<MeshFilter>().mesh = shapes::Share(shapes::Box(Vector3(0.6f, 0.6f, 0.6f)));
+    auto glow = Material::Create("glow", ShaderKind::Lit, Color(0.2f, 0.0f, 0.0f));
+    glow->emissionColor = Color(1.0f, 0.1f, 0.1f);
+    marker.AddComponent<MeshRenderer>().SetSharedMaterial(glow);
+    world.Step();
     const Picture night = Shoot("night.png");
     EXPECT_LT(night.Mean(0, 0, kWidth, 12).grayscale(), day.Mean(0, 0, kWidth, 12).grayscale() * 0.3f);
-    EXPECT_LT(night.Mean(0, kHeight - 12, kWidth, kHeight).grayscale(),
-              day.Mean(0, kHeight - 12, kWidth, kHeight).grayscale() * 0.5f);
+    EXPECT_LT(night.Mean(0, kHeight - 12, 60, kHeight).grayscale(),
+              day.Mean(0, kHeight - 12, 60, kHeight).grayscale() * 0.5f);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto around = [&](const Vector3& world) {
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        const int x = int(s.x), y = kHeight - int(s.y);
+        return night.Mean(x - 3, y - 2, x + 3, y + 2);
+    };
+    const Color lit = around(Vector3(2.5f, 0, -0.8f)), unlit = around(Vector3(0, 0, -0.8f));
+    EXPECT_GT(lit.grayscale(), unlit.grayscale() + 0.2f) << "the lamp lights the ground by it";
+    const Color glowing = around(Vector3(-2.5f, 0.5f, -0.3f));
+    EXPECT_GT(glowing.r, 0.8f) << "emission shows without light: " << glowing.ToString();
+    lamp.gameObject().SetActive(false);
+    marker.SetActive(false);
 
     RenderSettings::ResetForTests();
     RenderSettings::sun = GameObject::Find("sun")->GetComponent<Light>();
@@ -198,10 +225,22 @@ TEST_F(ViewTest, NightSkyAndFogFollowTheRenderSettings) {
     EXPECT_LT(near.b, far.b) << near.ToString();
 }
 
-TEST_F(ViewTest, TextAndCanvasRectsArePaintedOverTheScene) {
+TEST_F(ViewTest, TextAndUiRectsArePaintedOverTheScene) {
     BuildScene();
     world.Step();
     const Picture plain = Shoot("before_text.png");
+    // A canvas's image in the bottom-left corner, painted with no wiring.
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& badge = GameObject::Create("badge");
+    badge.transform().SetParent(&canvas.transform(), false);
+    auto& rt = badge.AddComponent<RectTransform>();
+    rt.SetAnchors(Vector2(0, 0), Vector2(0, 0));
+    rt.SetPivot(Vector2(0, 0));
+    rt.SetSizeDelta(Vector2(30, 20));
+    rt.SetAnchoredPosition(Vector2(4, 4));
+    badge.AddComponent<Image>().color = Color::cyan();
+    world.Step();
     renderer->SetUiSource([](std::vector<UiDrawList>& lists) {
         UiDrawList hud;
         hud.canvasSize = Vector2(kWidth * 2, kHeight * 2);  // laid out at twice the size: scaled down
@@ -219,6 +258,10 @@ TEST_F(ViewTest, TextAndCanvasRectsArePaintedOverTheScene) {
     EXPECT_GT(text.Mean(202, 152, 248, 168).g, 0.9f);
     EXPECT_EQ(ChangedPixels(plain, text, 252, 152, 298, 168), 0) << "the unfilled half";
     EXPECT_GE(renderer->MeasureText("Lap 1/3", 40).x, 100.0f);
+    const Color badgeColour = text.Mean(8, kHeight - 20, 30, kHeight - 8);
+    EXPECT_GT(badgeColour.g, 0.9f) << badgeColour.ToString();
+    EXPECT_GT(badgeColour.b, 0.9f) << badgeColour.ToString();
+    EXPECT_LT(badgeColour.r, 0.1f) << badgeColour.ToString();
 }
 
 class GuiBox : public Behaviour {
