@@ -3,9 +3,11 @@
 // steep mounds the paths have to go round; a loop track of ~2.8 km fits inside it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -21,8 +23,9 @@ constexpr float kLoopRadius = 450.0f;
 
 float TerrainHeight(float x, float z) {
     float h = 8.0f * std::sin(x / 90.0f) * std::cos(z / 110.0f) + 3.0f * std::sin(x / 23.0f + z / 31.0f);
-    // Mounds every 150 m, steep enough near their flanks to be cut from the mesh.
-    const float mx = std::round(x / 150.0f) * 150.0f, mz = std::round(z / 150.0f) * 150.0f;
+    // Mounds every 150 m, off the loop's line, steep enough on their flanks to be cut from the mesh.
+    const float mx = std::round((x - 75.0f) / 150.0f) * 150.0f + 75.0f;
+    const float mz = std::round((z - 75.0f) / 150.0f) * 150.0f + 75.0f;
     const float d2 = (x - mx) * (x - mx) + (z - mz) * (z - mz);
     h += 20.0f * std::exp(-d2 / (2.0f * 12.0f * 12.0f));
     return h;
@@ -44,25 +47,30 @@ const Terrain& TrackTerrain() {
                 t.vertices.push_back({x, TerrainHeight(x, z), z});
             }
         const auto at = [n](int i, int j) { return j * (n + 1) + i; };
+        // Clockwise seen from above, as the engine winds ground.
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i)
-                t.triangles.insert(t.triangles.end(),
-                                   {at(i, j), at(i, j + 1), at(i + 1, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)});
+                t.triangles.insert(t.triangles.end(), {at(i, j), at(i, j + 1), at(i + 1, j), at(i + 1, j),
+                                                       at(i, j + 1), at(i + 1, j + 1)});
         return t;
     }();
     return terrain;
 }
 
-NavMeshBuildSettings SettingsFor(int cellSizeCm, NavMeshPartition partition) {
+// Everything else at the defaults (0.6 m climb, so 1 m cells cut slopes above 31 degrees).
+NavMeshBuildSettings SettingsFor(int cellSizeCm, int threads, NavMeshPartition partition) {
     NavMeshBuildSettings s;
     s.cellSize = float(cellSizeCm) / 100.0f;
+    s.buildThreads = threads;
     s.partition = partition;
     return s;
 }
 
+// Arguments: cell size in cm, build threads (0: every hardware thread).
 void BuildTerrain(benchmark::State& state, NavMeshPartition partition) {
     const Terrain& t = TrackTerrain();
-    const NavMeshBuildSettings settings = SettingsFor(static_cast<int>(state.range(0)), partition);
+    const NavMeshBuildSettings settings =
+        SettingsFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), partition);
     int polygons = 0;
     size_t bytes = 0;
     for (auto _ : state) {
@@ -80,17 +88,33 @@ void BuildTerrain(benchmark::State& state, NavMeshPartition partition) {
     }
     state.counters["polygons"] = polygons;
     state.counters["saved_kB"] = double(bytes) / 1024.0;
+    state.counters["threads_used"] =
+        settings.buildThreads > 0 ? settings.buildThreads : std::min(16.0, double(std::thread::hardware_concurrency()));
 }
 
 void BM_BuildTrackTerrain(benchmark::State& state) { BuildTerrain(state, NavMeshPartition::Watershed); }
 void BM_BuildTrackTerrainMonotone(benchmark::State& state) { BuildTerrain(state, NavMeshPartition::Monotone); }
-BENCHMARK(BM_BuildTrackTerrain)->ArgName("cell_cm")->Arg(50)->Arg(75)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildTrackTerrainMonotone)->ArgName("cell_cm")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTrackTerrain)
+    ->ArgNames({"cell_cm", "threads"})
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->Args({70, 1})
+    ->Args({70, 0})
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTrackTerrainMonotone)
+    ->ArgNames({"cell_cm", "threads"})
+    ->Args({50, 0})
+    ->Args({100, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 NavMesh& QueryMesh() {
     static const std::unique_ptr<NavMesh> mesh = [] {
         const Terrain& t = TrackTerrain();
-        return NavMesh::Build(t.vertices, t.triangles, SettingsFor(50, NavMeshPartition::Watershed));
+        return NavMesh::Build(t.vertices, t.triangles, NavMeshBuildSettings{});
     }();
     return *mesh;
 }
@@ -130,6 +154,21 @@ BENCHMARK(BM_PathAhead)->ArgName("ahead_m")->Arg(50)->Arg(200)->Unit(benchmark::
 // Half way round the loop: the longest search a track asks for.
 void BM_PathAcrossTrack(benchmark::State& state) { PathQueries(state, 3.14159265f * kLoopRadius); }
 BENCHMARK(BM_PathAcrossTrack)->Unit(benchmark::kMicrosecond);
+
+// The top of a mound is ground, but its flanks are too steep to reach it: the search runs until
+// Detour's node pool is spent. This is what a car pays per frame while its target is unreachable.
+void BM_PathToUnreachable(benchmark::State& state) {
+    NavMesh& mesh = QueryMesh();
+    const Vector3 from = OnLoop(0.0f), top(75.0f, TerrainHeight(75.0f, 75.0f), 75.0f);
+    NavMeshPath path;
+    for (auto _ : state) {
+        mesh.CalculatePath(from, top, kAllAreas, path);
+        benchmark::DoNotOptimize(path.corners.data());
+    }
+    state.counters["partial"] = path.status == NavMeshPathStatus::PathPartial;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PathToUnreachable)->Unit(benchmark::kMicrosecond);
 
 void BM_SamplePosition(benchmark::State& state) {
     NavMesh& mesh = QueryMesh();

@@ -39,35 +39,64 @@ Vector3 FromDetour(const float* p) { return {p[0], p[1], p[2]}; }
 
 }  // namespace
 
-std::unique_ptr<NavMesh::Impl> NavMesh::Impl::Create(std::vector<uint8_t> tileData, const Vector3& halfExtents,
-                                                     std::string& error) {
-    if (!nav_detail::ValidateTileData(tileData.data(), tileData.size(), error)) return nullptr;
-    const int size = static_cast<int>(tileData.size());
-    nav_detail::DetourBytesPtr data(static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM)));
+std::unique_ptr<NavMesh::Impl> NavMesh::Impl::Create(const dtNavMeshParams& params,
+                                                     std::vector<std::vector<uint8_t>> tiles,
+                                                     const Vector3& halfExtents, std::string& error) {
+    if (!nav_detail::ValidateParams(params, tiles.size(), error)) return nullptr;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        if (!nav_detail::ValidateTileData(tiles[i].data(), tiles[i].size(), params.maxPolys, error)) {
+            error = "tile " + std::to_string(i) + ": " + error;
+            return nullptr;
+        }
+    }
     nav_detail::DetourMeshPtr mesh(dtAllocNavMesh());
     nav_detail::DetourQueryPtr query(dtAllocNavMeshQuery());
-    if (!data || !mesh || !query) {
+    if (!mesh || !query) {
         error = "out of memory for the Detour mesh";
         return nullptr;
     }
-    std::memcpy(data.get(), tileData.data(), size_t(size));
-    if (dtStatusFailed(mesh->init(data.get(), size, DT_TILE_FREE_DATA))) {
-        error = "Detour could not adopt the mesh data";
-        return nullptr;
-    }
-    // From here the mesh frees the copy.
-    static_cast<void>(data.release());
-    if (dtStatusFailed(query->init(mesh.get(), NavMesh::kSearchNodes))) {
-        error = "Detour could not set up its query";
+    if (dtStatusFailed(mesh->init(&params))) {
+        error = "Detour refused a grid of " + std::to_string(params.maxTiles) + " tiles of up to " +
+                std::to_string(params.maxPolys) + " polygons; raise tileSize or cellSize";
         return nullptr;
     }
 
     auto impl = std::make_unique<Impl>();
-    dtMeshHeader header;
-    std::memcpy(&header, tileData.data(), sizeof(header));
-    impl->polygonCount = header.polyCount;
-    impl->bounds.SetMinMax(FromDetour(header.bmin), FromDetour(header.bmax));
-    impl->tileData = std::move(tileData);
+    bool haveBounds = false;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const std::vector<uint8_t>& tile = tiles[i];
+        const int size = static_cast<int>(tile.size());
+        nav_detail::DetourBytesPtr data(static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM)));
+        if (!data) {
+            error = "out of memory for the Detour mesh";
+            return nullptr;
+        }
+        std::memcpy(data.get(), tile.data(), tile.size());
+        if (dtStatusFailed(mesh->addTile(data.get(), size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            error = "Detour could not add tile " + std::to_string(i) + " (a second tile in the same place?)";
+            return nullptr;
+        }
+        // From here the mesh frees the copy.
+        static_cast<void>(data.release());
+
+        dtMeshHeader header;
+        std::memcpy(&header, tile.data(), sizeof(header));
+        impl->polygonCount += header.polyCount;
+        Bounds b;
+        b.SetMinMax(FromDetour(header.bmin), FromDetour(header.bmax));
+        if (haveBounds) {
+            impl->bounds.Encapsulate(b);
+        } else {
+            impl->bounds = b;
+            haveBounds = true;
+        }
+    }
+    if (dtStatusFailed(query->init(mesh.get(), NavMesh::kSearchNodes))) {
+        error = "Detour could not set up its query";
+        return nullptr;
+    }
+    impl->params = params;
+    impl->tiles = std::move(tiles);
     impl->mesh = std::move(mesh);
     impl->query = std::move(query);
     impl->halfExtents = halfExtents;
@@ -120,7 +149,7 @@ bool NavMesh::SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistanc
     impl_->mesh->getPolyArea(ref, &area);
     hit.position = found;
     hit.distance = distance;
-    hit.mask = 1 << area;
+    hit.mask = area < 31 ? 1 << area : 0;
     hit.hit = true;
     return true;
 }

@@ -6,9 +6,9 @@
 // exactly a triangle wound clockwise seen from above, so the engine's triangles go in unchanged.
 // A surface wound the other way round faces down and is never walkable.
 //
-// Detour keeps its own scratch state per query object, so every NavMesh belongs to the main
-// thread. Building and querying are deterministic: the same input gives the same bytes from
-// Save() and the same corners from CalculatePath.
+// A NavMesh answers queries through one Detour query object with its own scratch state, so it
+// is queried from one thread (the main thread). Building and querying are deterministic: the
+// same input gives the same bytes from Save() and the same corners from CalculatePath.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,8 +32,13 @@ enum class NavMeshPartition {
 };
 
 // Lengths in metres, angles in degrees. The defaults suit a car about 2 m wide on a track of
-// about a kilometre: a cell of 0.5 m keeps 1 m erosion exact and a 1.2 km field under the grid
-// limit below.
+// about a kilometre.
+//
+// Recast joins neighbouring cells only when their heights differ by at most agentMaxClimb, so a
+// ramp rising more than agentMaxClimb across one cell is cut however gentle its slope: keep
+// cellSize * tan(agentMaxSlope) within agentMaxClimb (0.5 m cells and 0.6 m climb allow 50
+// degrees; 1 m cells would cut slopes above 31 degrees). Coarser cells build faster: the cost
+// follows the number of cells.
 struct NavMeshBuildSettings {
     float cellSize = 0.5f;
     float cellHeight = 0.2f;
@@ -54,7 +59,17 @@ struct NavMeshBuildSettings {
     // Spacing and tolerance of the height samples that give corners their y on hilly ground.
     float detailSampleDistance = 6.0f;
     float detailSampleMaxError = 0.2f;
+    // Recast's ledge filter drops cells beside a drop deeper than agentMaxClimb, but also every
+    // cell of a slope rising more than agentMaxClimb over two cells (31 degrees at the defaults),
+    // which cuts ramps a car drives. Erosion by agentRadius already keeps paths off cliff edges.
+    bool filterLedges = false;
     NavMeshPartition partition = NavMeshPartition::Watershed;
+    // The mesh is built in square tiles of this side, which keeps polygons small on open ground
+    // (Recast's cost grows much faster than their size) and lets tiles build in parallel.
+    float tileSize = 64.0f;
+    // Worker threads for the build; 0 uses every hardware thread. The result is the same for
+    // any count.
+    int buildThreads = 0;
     // Not used by the build: the box around a query point in which CalculatePath looks for the
     // mesh (half sizes). Car origins sit above the ground, hence the tall box.
     Vector3 queryHalfExtents = Vector3(2.0f, 5.0f, 2.0f);
@@ -88,7 +103,7 @@ struct NavMeshPath {
 class NavMesh {
 public:
     // Detour tracks at most this many polygons per search; a route that needs more reads as
-    // unreachable.
+    // unreachable. A target that cannot be reached costs a search of up to this many polygons.
     static constexpr int kSearchNodes = 2048;
 
     ~NavMesh();

@@ -25,15 +25,19 @@ using DetourBytesPtr = std::unique_ptr<unsigned char, DetourDeleter>;
 // No track comes near this; Detour turns coordinates into integer tile numbers, so anything
 // beyond it is refused before Detour can overflow.
 inline constexpr float kMaxCoordinate = 1e7f;
-// Tile numbers divide by the mesh's width and depth; together with kMaxCoordinate this keeps
+// Tile numbers divide by the tile's width and depth; together with kMaxCoordinate this keeps
 // them far inside an int.
-inline constexpr float kMinMeshSide = 0.1f;
+inline constexpr float kMinTileSide = 0.1f;
+// Far beyond any track, and small enough that no count can overflow the size arithmetic.
+inline constexpr int kMaxTiles = 1 << 16;
 
 // Either fills *error or, when nobody asked for the reason, logs it.
 void Report(std::string* error, const std::string& message);
 
-// Checks every count, index and coordinate Detour would trust blindly when it adopts tile data.
-bool ValidateTileData(const uint8_t* data, size_t size, std::string& error);
+// Checks the tile grid Detour is set up with.
+bool ValidateParams(const dtNavMeshParams& params, size_t tileCount, std::string& error);
+// Checks every count, index and coordinate Detour would trust blindly when it adopts a tile.
+bool ValidateTileData(const uint8_t* data, size_t size, int maxPolys, std::string& error);
 
 // The polygon flag that stands for an area, so Detour's include flags can act as the area mask.
 inline unsigned short FlagForArea(int area) { return static_cast<unsigned short>(1u << area); }
@@ -43,9 +47,10 @@ inline unsigned short FlagForArea(int area) { return static_cast<unsigned short>
 namespace engine {
 
 struct NavMesh::Impl {
-    // The tile exactly as built, before Detour writes its links into its own copy; Save writes
-    // this, so a saved mesh is byte-for-byte the same however often it was loaded.
-    std::vector<uint8_t> tileData;
+    dtNavMeshParams params{};
+    // Each tile exactly as built, before Detour writes its links into its own copy; Save writes
+    // these, so a saved mesh is byte-for-byte the same however often it was loaded.
+    std::vector<std::vector<uint8_t>> tiles;
     nav_detail::DetourMeshPtr mesh;
     nav_detail::DetourQueryPtr query;
     Vector3 halfExtents;
@@ -55,9 +60,9 @@ struct NavMesh::Impl {
     std::vector<dtPolyRef> polys;
     std::vector<float> straight;
 
-    // Null with the reason when Detour refuses the tile.
-    static std::unique_ptr<Impl> Create(std::vector<uint8_t> tileData, const Vector3& halfExtents,
-                                        std::string& error);
+    // Null with the reason when the grid or a tile does not hold together or Detour refuses it.
+    static std::unique_ptr<Impl> Create(const dtNavMeshParams& params, std::vector<std::vector<uint8_t>> tiles,
+                                        const Vector3& halfExtents, std::string& error);
 };
 
 }  // namespace engine

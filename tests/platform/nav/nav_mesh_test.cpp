@@ -71,13 +71,12 @@ TEST(NavMeshPath, LCorridorTurnsTheCornerAndStartsAndEndsAtTheSnappedPoints) {
 }
 
 TEST(NavMeshPath, EndsOutsideTheErodedEdgeSnapOntoIt) {
-    // The floor ends at x = 0 in a drop. The 1 m agent radius and the one cell Recast takes off
-    // every ledge keep the mesh 1.5 m inside it.
+    // The floor ends at x = 0; the 1 m agent radius keeps the mesh 1 m inside it.
     auto mesh = BuildOrFail(navtest::LCorridor());
     ASSERT_TRUE(mesh);
     NavMeshPath path;
     ASSERT_TRUE(mesh->CalculatePath({0.2f, 1.0f, 4}, {20, 0, 4}, kAllAreas, path));
-    EXPECT_NEAR(path.corners.front().x, 1.5f, 0.05f);
+    EXPECT_NEAR(path.corners.front().x, 1.0f, 0.05f);
     EXPECT_NEAR(path.corners.front().z, 4.0f, 0.01f);
     EXPECT_NEAR(path.corners.front().y, 0.0f, 0.25f);
 }
@@ -183,11 +182,45 @@ TEST(NavMeshPath, SameInputGivesTheSameMeshAndPaths) {
     for (size_t i = 0; i < pa.corners.size(); ++i) EXPECT_TRUE(pa.corners[i].Equals(pb.corners[i]));
 }
 
+TEST(NavMeshPath, TilesJoinWithoutSeams) {
+    // 8 m tiles cut the L into 25 tiles; the route round the corner must cross them as if they
+    // were one piece.
+    const Soup soup = navtest::LCorridor();
+    NavMeshBuildSettings small;
+    small.tileSize = 8;
+    auto tiled = BuildOrFail(soup, small);
+    auto whole = BuildOrFail(soup);
+    ASSERT_TRUE(tiled && whole);
+    const auto length = [](const NavMeshPath& p) {
+        float sum = 0;
+        for (size_t i = 1; i < p.corners.size(); ++i) sum += Vector3::Distance(p.corners[i - 1], p.corners[i]);
+        return sum;
+    };
+    NavMeshPath a, b;
+    ASSERT_TRUE(tiled->CalculatePath({4, 0, 4}, {36, 0, 36}, kAllAreas, a));
+    ASSERT_TRUE(whole->CalculatePath({4, 0, 4}, {36, 0, 36}, kAllAreas, b));
+    ExpectOnMesh(*tiled, a);
+    EXPECT_NEAR(length(a), length(b), 0.01f * length(b));
+}
+
+TEST(NavMeshPath, ThreadCountDoesNotChangeTheMesh) {
+    Soup soup;
+    soup.Grid(0, 0, 40, 40, 2.0f, [](float x, float z) { return 3.0f * std::sin(x / 9.0f) * std::cos(z / 7.0f); });
+    NavMeshBuildSettings settings;
+    settings.tileSize = 16;
+    settings.buildThreads = 1;
+    auto one = BuildOrFail(soup, settings);
+    settings.buildThreads = 4;
+    auto four = BuildOrFail(soup, settings);
+    ASSERT_TRUE(one && four);
+    EXPECT_EQ(one->Save(), four->Save());
+}
+
 // ---- what counts as ground ----
 
 TEST(NavMeshGround, TerrainSlopesBeyondTheMaximumAreExcluded) {
-    // A height field: flat for z < 20, a ramp up to z = 30, then a plateau. A high climb limit
-    // leaves the slope as the only thing that can cut the ramp.
+    // A height field: flat for z < 20, a ramp up to z = 30, then a plateau, at the default
+    // settings: ramps up to the 40 degree limit join the two, steeper ones do not.
     struct Case {
         float degrees;
         bool walkable;
@@ -198,9 +231,7 @@ TEST(NavMeshGround, TerrainSlopesBeyondTheMaximumAreExcluded) {
         const auto height = [rise](float, float z) { return std::clamp(z - 20.0f, 0.0f, 10.0f) * rise; };
         Soup soup;
         soup.Grid(0, 0, 30, 60, 1.0f, height);
-        NavMeshBuildSettings settings;
-        settings.agentMaxClimb = 2.0f;
-        auto mesh = BuildOrFail(soup, settings);
+        auto mesh = BuildOrFail(soup);
         ASSERT_TRUE(mesh);
 
         NavMeshHit hit;
@@ -277,6 +308,9 @@ TEST(NavMeshBuild, BadInputIsAnErrorWithTheReason) {
         {"seven vertices per polygon", [](Soup&, NavMeshBuildSettings& b) { b.maxVertsPerPoly = 7; },
          "maxVertsPerPoly"},
         {"flat query box", [](Soup&, NavMeshBuildSettings& b) { b.queryHalfExtents.y = 0; }, "queryHalfExtents"},
+        {"height samples finer than a cell", [](Soup&, NavMeshBuildSettings& b) { b.detailSampleDistance = 0; },
+         "detailSampleDistance"},
+        {"tile of a few cells", [](Soup&, NavMeshBuildSettings& b) { b.tileSize = 2; }, "tileSize"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,7 +347,7 @@ TEST(NavMeshSample, FindsTheNearestPointWithinReach) {
     EXPECT_FALSE(mesh->SamplePosition(gap, hit, 3.0f));
     EXPECT_FALSE(hit.hit);
     ASSERT_TRUE(mesh->SamplePosition(gap, hit, kInf));
-    EXPECT_NEAR(hit.position.z, 6.5f, 0.05f);
+    EXPECT_NEAR(hit.position.z, 7.0f, 0.05f);
 
     EXPECT_FALSE(mesh->SamplePosition({10, 0, 4}, hit, 2.0f, 0));
     EXPECT_FALSE(mesh->SamplePosition({10, 0, 4}, hit, 0.0f));
@@ -378,14 +412,14 @@ TEST(NavMeshSave, CorruptBlobsAreRejected) {
              Reseal(b);
          },
          "query box"},
-        {"no mesh after the query box, resealed",
+        {"cut inside a tile, resealed",
          [](std::vector<uint8_t>& b) {
-             b.resize(32);
-             b[8] = 12;
-             b[9] = b[10] = b[11] = 0;
+             b.resize(b.size() - 100);
+             const uint32_t length = static_cast<uint32_t>(b.size() - 20);
+             for (int i = 0; i < 4; ++i) b[size_t(8 + i)] = static_cast<uint8_t>(length >> (8 * i));
              Reseal(b);
          },
-         "shorter than its header"},
+         "ends inside a tile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,16 +432,18 @@ TEST(NavMeshSave, CorruptBlobsAreRejected) {
 }
 
 TEST(NavMeshSave, DamageBehindAValidChecksumNeverReachesDetourUnchecked) {
-    // Every byte of the Detour data in turn takes a few hostile values; whatever Load accepts
-    // must then answer queries without a bad read (the sanitizers watch).
+    // Every byte after the header in turn takes a few hostile values; whatever Load accepts must
+    // then answer queries without a bad read or a hang (the sanitizers watch). Four tiles, so
+    // the links between tiles are in play too.
     Soup soup = navtest::LCorridor();
     soup.Quad(60, 60, 72, 72);
-    auto built = BuildOrFail(soup);
+    NavMeshBuildSettings settings;
+    settings.tileSize = 40;
+    auto built = BuildOrFail(soup, settings);
     ASSERT_TRUE(built);
     const std::vector<uint8_t> good = built->Save();
-    const size_t detourStart = 20 + 12;
     int rejected = 0, accepted = 0;
-    for (size_t i = detourStart; i < good.size(); ++i) {
+    for (size_t i = 20; i < good.size(); ++i) {
         for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x7F), uint8_t(good[i] ^ 0x01)}) {
             if (value == good[i]) continue;
             std::vector<uint8_t> blob = good;
