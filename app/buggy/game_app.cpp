@@ -1,5 +1,7 @@
 #include "app/buggy/game_app.h"
 
+#include "app/buggy/race_job.h"
+
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -34,6 +36,48 @@ void LogStartState() {
     Log::Info("Save record: score " + std::to_string(d.score) + ", coins " + std::to_string(d.coins));
 }
 
+// Runs from the first scene (or the one asked for) for the frames or seconds asked for, or until
+// a signal asks the game to stop.
+int RunScenes(Runtime& runtime, const Options& options) {
+    const std::string first = options.scene.empty() ? std::string(content::kSceneNames[0]) : options.scene;
+    if (!runtime.LoadSceneNow(first)) {
+        std::fprintf(stderr, "buggy: there is no scene named '%s'\n", first.c_str());
+        return 2;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    const float dt = static_cast<float>(options.frameTime);
+    long frame = 0;
+    const long limit = options.frames    ? *options.frames
+                       : options.seconds ? static_cast<long>(std::ceil(*options.seconds / options.frameTime - 1e-6))
+                                         : -1;
+    while (!g_stop && (limit < 0 || frame < limit)) {
+        runtime.RunFrame(dt);
+        ++frame;
+    }
+    Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Time::time()) +
+              " s of game time)");
+    return 0;
+}
+
+// The race options stand only with --race; a bad value is a one-line message and status 2.
+std::optional<int> CheckRaceOptions(const Options& options, std::optional<RaceRequest>& race) {
+    if (options.race.empty()) {
+        if (options.buggy || options.autopilot || options.laps != 3) {
+            std::fprintf(stderr, "buggy: --buggy, --laps and --autopilot go with --race\n");
+            return 2;
+        }
+        return std::nullopt;
+    }
+    std::string why;
+    race = ParseRaceRequest(options.race, options.buggy, options.laps, options.autopilot, &why);
+    if (!race) {
+        std::fprintf(stderr, "buggy: %s\n", why.c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -45,6 +89,8 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "buggy: this build draws no window; run it with --headless\n");
         return 2;
     }
+    std::optional<RaceRequest> race;
+    if (auto code = CheckRaceOptions(options, race)) return *code;
 
     Random::InitState(options.seed);
     if (!Prefs::Open(options.dataDir)) {
@@ -59,26 +105,7 @@ int RunGame(const Options& options) {
         GameData::EnsureInitialized();
         StoreFirstRunDefaults();
         LogStartState();
-
-        const std::string first = options.scene.empty() ? std::string(content::kSceneNames[0]) : options.scene;
-        if (!runtime.LoadSceneNow(first)) {
-            std::fprintf(stderr, "buggy: there is no scene named '%s'\n", first.c_str());
-            code = 2;
-        } else {
-            std::signal(SIGINT, OnSignal);
-            std::signal(SIGTERM, OnSignal);
-            const float dt = static_cast<float>(options.frameTime);
-            long frame = 0;
-            const long limit = options.frames ? *options.frames
-                               : options.seconds ? static_cast<long>(std::ceil(*options.seconds / options.frameTime - 1e-6))
-                                                 : -1;
-            while (!g_stop && (limit < 0 || frame < limit)) {
-                runtime.RunFrame(dt);
-                ++frame;
-            }
-            Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Time::time()) +
-                      " s of game time)");
-        }
+        code = race ? RunRaceJob(runtime, *race, static_cast<float>(options.frameTime)) : RunScenes(runtime, options);
     }
     // A clean shutdown writes what is still pending in the store.
     Prefs::Shutdown();

@@ -27,6 +27,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--scene", out.scene, "Start in this scene instead of the boot scene");
     cli.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    cli.add_option("--race", out.race, "Go straight to a race: forest:1 .. forest:6, desert:1 .. desert:6");
+    cli.add_option("--buggy", out.buggy, "Race with this buggy (0-3) instead of the selected one");
+    cli.add_option("--laps", out.laps, "Laps of the race (at least 1)");
+    cli.add_flag("--autopilot", out.autopilot, "Let the autopilot drive the player's buggy");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -16,6 +16,11 @@ struct Options {
     std::filesystem::path dataDir;
     std::string scene;
     std::string logLevel = "info";
+    // The headless main job: ENV:TRACK, with the buggy, laps and autopilot it races with.
+    std::string race;
+    std::optional<int> buggy;
+    int laps = 3;
+    bool autopilot = false;
 };
 
 // Parses argv. Returns an exit code when the program should stop right away (help: 0, bad

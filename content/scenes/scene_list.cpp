@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes/core_scenes.h"
+#include "content/scenes/race_scenes.h"
 #include "platform/core/engine.h"
 
 namespace content {
@@ -16,6 +17,8 @@ engine::SceneBuilder EmptyScene(const std::string& name) {
 }  // namespace
 
 void RegisterContent(engine::Runtime& runtime) {
+    NameGameLayers();
+    RegisterRaceTemplates(runtime);
     for (const char* name : kSceneNames) {
         const std::string n = name;
         engine::SceneBuilder builder;
@@ -25,6 +28,8 @@ void RegisterContent(engine::Runtime& runtime) {
             builder = BuildMenuPlaceholder;
         } else if (n == "ForestBeachEnvLoader") {
             builder = BuildForestLoader;
+        } else if (const RaceSceneInfo* race = FindRaceScene(n)) {
+            builder = [race](engine::Scene& scene) { BuildRaceScene(scene, *race); };
         } else {
             builder = EmptyScene(n);
         }

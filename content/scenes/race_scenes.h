@@ -1,0 +1,115 @@
+#pragma once
+// The race scenes. Each holds a TrackManager that, on creation, builds the track the game's track
+// number picks from the scene's three track templates, and then the race scene's working part
+// ("RaceScene/Part"): the race manager (switched off until MultiplayerSetup has written the race
+// settings), the race camera, the race interface and MultiplayerSetup.
+//
+//   <scene>
+//     DummyCamera             hidden by TrackManager
+//     TrackManager            TrackManager, RaceSceneSetup
+//   created at run time:
+//     <layout>(Clone)         the track: "Tracks/<layout>" (race_tracks.h)
+//     RaceScenePart(Clone)
+//       _RaceManager          Race_Manager, SplineInterpolator, PlaceholderRaceUI   (off)
+//       _GameCamera           PlaceholderRaceCamera
+//       MultiplayerSetup      MultiplayerSetup
+//       MultiplayerLoader     the online waiting overlay (empty for now)
+//       GlobalCarManager      switched on with the race manager (empty for now)
+//
+// TrackManager takes entry t of `tracks` for track numbers t = 0-2 and entry t - 3 for 3-5. The
+// single-track forest scenes list their own layout three times, so they build it whatever the
+// track number says; the night scenes and "desert_01" list their environment's three layouts.
+//
+// A layout that does not load (a file that is missing, does not parse, lacks a field or describes
+// a road the generator refuses) is logged as an error naming the file and the field; the track
+// template then stays empty, TrackManager creates no working part, and the scene holds no race
+// manager, so no race ever becomes ready and no car is created.
+#include <array>
+#include <string_view>
+
+#include "platform/core/engine.h"
+#include "platform/nav/nav_mesh.h"
+
+class TrackManager;
+
+namespace Velomark {
+class Race_Manager;
+}
+
+namespace content {
+
+class RaceTrackParts;
+
+inline constexpr const char* kRaceScenePart = "RaceScene/Part";
+
+// The racers until the buggies exist: cars that glide along the waypoints (race_stand_ins.h), the
+// player's car at slot 3 and one of each AI car on the other slots of a five-car grid, each at
+// its own speed.
+inline constexpr const char* kStandInPlayerCar = "Cars/StandInPlayer";
+inline constexpr float kStandInPlayerSpeed = 30.0f;
+inline constexpr std::array<const char*, 4> kStandInAiCars = {"Cars/StandInAI1", "Cars/StandInAI2", "Cars/StandInAI3",
+                                                              "Cars/StandInAI4"};
+inline constexpr std::array<float, 4> kStandInAiSpeeds = {27.0f, 33.0f, 24.0f, 36.0f};
+
+// Layers the race manager keeps apart: respawning cars on "IGNORE" pass through the AI cars.
+inline constexpr int kLayerAI = 8;
+inline constexpr int kLayerIgnore = 9;
+void NameGameLayers();
+
+struct RaceSceneInfo {
+    const char* name;
+    bool isDay;
+    // TrackManager.tracks, as layout names.
+    std::array<const char*, 3> layouts;
+};
+
+inline constexpr RaceSceneInfo kRaceScenes[] = {
+    {"ForestBeachEnv", true, {"forest_1", "forest_1", "forest_1"}},
+    {"ForestBeachEnvTrack2", true, {"forest_2", "forest_2", "forest_2"}},
+    {"ForestBeachEnvTrack3", true, {"forest_3", "forest_3", "forest_3"}},
+    {"ForestBeachEnvNightNew", false, {"forest_1", "forest_2", "forest_3"}},
+    {"desert_01", true, {"desert_1", "desert_2", "desert_3"}},
+    {"desert_02night", false, {"desert_1", "desert_2", "desert_3"}},
+};
+
+// Null for a scene that is not a race scene.
+const RaceSceneInfo* FindRaceScene(std::string_view name);
+// The layout TrackManager builds in that scene for a track number; null when it builds none.
+const char* LayoutForTrackNumber(const RaceSceneInfo& scene, int trackNo);
+
+// The track templates, the race scene's working part and the stand-in cars.
+void RegisterRaceTemplates(engine::Runtime& runtime);
+void BuildRaceScene(engine::Scene& scene, const RaceSceneInfo& info);
+
+// Beside TrackManager, and woken after it: hands the race manager the track's checkpoints (Track
+// does not), makes the scene's navigation mesh from the track's ground, and logs the race's steps
+// (grid, countdown, start, finish) as they happen.
+class RaceSceneSetup : public engine::Behaviour {
+public:
+    static constexpr int kExecutionOrder = 1;
+
+    engine::Ref<TrackManager> trackManager;
+    engine::NavMeshBuildSettings navMeshSettings;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // The race manager the track was handed to; null when no race was set up.
+    Velomark::Race_Manager* raceManager() const;
+    RaceTrackParts* trackParts() const;
+
+private:
+    void BuildNavMesh();
+    void LogProgress(const Velomark::Race_Manager& manager);
+
+    engine::Ref<Velomark::Race_Manager> manager_;
+    engine::Ref<RaceTrackParts> parts_;
+    bool gridLogged_ = false;
+    bool countingSeen_ = false;
+    int loggedCount_ = 0;
+    bool startLogged_ = false;
+    bool finishLogged_ = false;
+};
+
+}  // namespace content
