@@ -114,8 +114,15 @@ void BringEndPanelIn(engine::Behaviour& owner, const engine::Ref<GameObject>& hu
 }
 
 Race_Manager* FindRaceManager(const std::string& who) {
-    GameObject* object = GameObject::Find("_RaceManager");
-    Race_Manager* manager = object ? object->GetComponent<Race_Manager>() : nullptr;
+    // The race manager's object stays switched off until the race settings are written, which may
+    // be after this handler starts, so the look-up also sees switched-off objects.
+    Race_Manager* manager = nullptr;
+    for (Race_Manager* candidate : engine::FindObjectsOfType<Race_Manager>(true)) {
+        if (candidate->gameObject().name() == "_RaceManager") {
+            manager = candidate;
+            break;
+        }
+    }
     if (!manager) Log::Warning(who + ": no _RaceManager with a Race_Manager in the scene");
     return manager;
 }

@@ -11,12 +11,23 @@
 #include "core/game_data.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/ui.h"
+#include "race/finish_manual.h"
 #include "race/race_manager.h"
 #include "race/track_setup.h"
 
 namespace content {
 
+using engine::Button;
+using engine::Canvas;
+using engine::CanvasScaler;
+using engine::Color;
 using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Vector2;
 using engine::Log;
 using engine::Template;
 using Velomark::Race_Manager;
@@ -38,8 +49,70 @@ GameObject& Child(GameObject& parent, const char* name) {
     return o;
 }
 
+// A UI element under a parent, placed by its centre in canvas units of the 1280 x 720 reference.
+GameObject& Element(GameObject& parent, const char* name, Vector2 centre, Vector2 size) {
+    GameObject& o = Child(parent, name);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(centre);
+    return o;
+}
+
+Text& Label(GameObject& parent, const char* name, Vector2 centre, int fontSize) {
+    GameObject& o = Element(parent, name, centre, Vector2(600.0f, float(fontSize) * 1.6f));
+    Text& text = o.AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.alignment = TextAnchor::MiddleCenter;
+    return text;
+}
+
+// The end panel and its handler: the place label, five standings rows, the reward and score
+// texts, three stars and the restart button, on a canvas above the race.
+void BuildEndPanel(GameObject& root) {
+    GameObject& canvasObject = Child(root, "EndCanvas");
+    canvasObject.AddComponent<RectTransform>();
+    canvasObject.AddComponent<Canvas>().sortingOrder = 10;
+    canvasObject.AddComponent<CanvasScaler>();
+
+    auto& handler = Child(root, "FinishPointHandler").AddComponent<Velomark::FinishPointHandler>();
+    handler.hud = &Child(root, "HUD");
+    handler.PlayerPosText = &Label(canvasObject, "PlayerPosText", Vector2(0.0f, 120.0f), 96);
+
+    GameObject& panel = Element(canvasObject, "FinishPanel", Vector2(0.0f, 0.0f), Vector2(720.0f, 520.0f));
+    panel.AddComponent<Image>().color = Color(0.05f, 0.07f, 0.1f, 0.85f);
+    handler.FinishPanel = &panel;
+    for (size_t row = 0; row < handler.posText.size(); ++row) {
+        const std::string name = "Row" + std::to_string(row + 1);
+        handler.posText[row] = &Label(panel, name.c_str(), Vector2(0.0f, 170.0f - 52.0f * float(row)), 26);
+    }
+    handler.rewardText = &Label(panel, "RewardText", Vector2(-150.0f, -120.0f), 30);
+    handler.scoreText = &Label(panel, "ScoreText", Vector2(150.0f, -120.0f), 30);
+    for (int star = 0; star < 3; ++star) {
+        const std::string name = "Star" + std::to_string(star + 1);
+        GameObject& o = Element(panel, name.c_str(), Vector2(-80.0f + 80.0f * float(star), 230.0f), Vector2(60.0f, 60.0f));
+        Image& image = o.AddComponent<Image>();
+        image.color = Color(1.0f, 0.85f, 0.1f, 1.0f);
+        image.SetEnabled(false);
+        handler.stars.push_back(&image);
+    }
+    GameObject& restart = Element(panel, "RestartButton", Vector2(-120.0f, -200.0f), Vector2(200.0f, 60.0f));
+    restart.AddComponent<Image>();
+    restart.AddComponent<Button>();
+    handler.restartBtn = &restart;
+    GameObject& menu = Element(panel, "MenuButton", Vector2(120.0f, -200.0f), Vector2(200.0f, 60.0f));
+    menu.AddComponent<Image>();
+    menu.AddComponent<Button>();
+    handler.black = &Element(canvasObject, "TutorialBlack", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+    handler.msg = &Element(canvasObject, "TutorialMessage", Vector2(0.0f, -300.0f), Vector2(800.0f, 80.0f));
+    handler.black->SetActive(false);
+    handler.msg->SetActive(false);
+
+    Child(root, "GameFinishManual").AddComponent<Velomark::GameFinishManual>();
+}
+
 void BuildScenePart(GameObject& root) {
     root.SetName("RaceScenePart");
+    BuildEndPanel(root);
 
     GameObject& managerObject = Child(root, "_RaceManager");
     auto& manager = managerObject.AddComponent<Race_Manager>();

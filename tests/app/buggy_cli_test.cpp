@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -99,6 +100,56 @@ TEST_F(BuggyCli, ACorruptStoreIsMovedAsideAndTheGameStartsWithDefaults) {
     for (const auto& e : std::filesystem::directory_iterator(dir_))
         movedAside |= e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0;
     EXPECT_TRUE(movedAside);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BuggyCli, TheRaceJobRunsARaceAndSummarisesIt) {
+    RunResult r = RunBuggy("--headless --race forest:1 --laps 1 --seed 3 --data-dir " + dir_.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line : {"1. ", "2. ", "3. ", "4. ", "5. "}) EXPECT_NE(r.output.find(line), std::string::npos) << line;
+    EXPECT_NE(r.output.find("(you)"), std::string::npos) << r.output;
+    const size_t json = r.output.find("{\"finished\":true,\"place\":");
+    ASSERT_NE(json, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"coins\":", json), std::string::npos);
+    EXPECT_NE(r.output.find("\"score\":", json), std::string::npos);
+
+    // The same seed replays the same race.
+    RunResult again = RunBuggy("--headless --race forest:1 --laps 1 --seed 3 --data-dir " + dir_.string() + "-2");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_.string() + "-2", ec);
+    auto summary = [](const std::string& out) {
+        const size_t at = out.find("{\"finished\"");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    EXPECT_EQ(summary(again.output), summary(r.output));
+}
+
+TEST_F(BuggyCli, BadRaceRequestsExitWithTwoAndOneLine) {
+    for (const std::string& args : {std::string("--race moon:1"), std::string("--race forest:7"),
+                                    std::string("--race desert:0"), std::string("--race forest:2 --buggy 4"),
+                                    std::string("--race forest:2 --laps 0"), std::string("--race forest"),
+                                    std::string("--buggy 1")}) {
+        RunResult r = RunBuggy("--headless " + args + " --data-dir " + dir_.string());
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("buggy: "), std::string::npos) << args;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << "\n" << r.output;
+    }
+}
+
+TEST_F(BuggyCli, ACorruptRecordStillStartsTheRaceWithDefaults) {
+    {
+        auto store = engine::PrefsStore::Open(dir_);
+        ASSERT_TRUE(store);
+        store->SetString("data", "{\"coins\": \"lots\", broken");
+        ASSERT_TRUE(store->Save());
+    }
+    RunResult r = RunBuggy("--headless --race desert:2 --laps 1 --data-dir " + dir_.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Save record: score 0, coins 1200"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("{\"finished\":true"), std::string::npos) << r.output;
 }
 
 }  // namespace
