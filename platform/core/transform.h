@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,13 +25,22 @@ public:
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
 
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 lossyScale() const;
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -67,10 +77,23 @@ public:
     void DetachChildren();
     const std::vector<Transform*>& children() const { return children_; }
 
+    // Stamps of change, for caches of world poses (physics, drawing): every change to a transform's
+    // own pose or parent takes a new, larger stamp, so the largest stamp up the chain is unchanged
+    // exactly when the world pose cannot have moved.
+    uint64_t changeStamp() const { return changeStamp_; }
+    uint64_t worldChangeStamp() const {
+        uint64_t stamp = changeStamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) stamp = stamp > t->changeStamp_ ? stamp : t->changeStamp_;
+        return stamp;
+    }
+
 private:
     friend class GameObject;
     friend class Runtime;
     void DetachFromParent();
+    void Touch() { changeStamp_ = ++changeEpoch_; }
+    static inline uint64_t changeEpoch_ = 1;
+    uint64_t changeStamp_ = 1;
 
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();

@@ -201,6 +201,10 @@ void Collider::Impl::PlaceSingle(bool force) {
         p = bodyPosition + bodyRotation * local;
         q = bodyRotation * localRotation;
     } else {
+        const uint64_t stamp = owner.transform().worldChangeStamp();
+        if (!force && stamp == placedStamp && SameBits(owner.center, placedCenter)) return;
+        placedStamp = stamp;
+        placedCenter = owner.center;
         p = owner.transform().TransformPoint(owner.center);
         q = owner.transform().rotation();
     }

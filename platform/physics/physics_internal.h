@@ -156,6 +156,10 @@ struct Collider::Impl {
     bool inWorld = false;
     Vector3 lastPosition;
     Quaternion lastRotation;
+    // For colliders without a body: the transform chain's change stamp and the centre last placed,
+    // so an unmoved static collider costs no pose arithmetic in a step.
+    uint64_t placedStamp = 0;
+    Vector3 placedCenter;
     bool kinematicFlag = false;
 
     // The Single object: (re)built for the current role and signature.
