@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/testing/world.h"
 #include "recorder.h"
 
@@ -191,6 +193,39 @@ TEST(Transform, ChildFollowsParentAndKeepsWorldPoseWhenReparented) {
     parent.transform().SetParent(&child.transform());
     EXPECT_EQ(parent.transform().parent(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Transform, WorldChangeStampMovesWithAnyPoseUpTheChain) {
+    engine::testing::World world;
+    GameObject& root = GameObject::Create("root");
+    GameObject& mid = GameObject::Create("mid");
+    GameObject& leaf = GameObject::Create("leaf");
+    mid.transform().SetParent(&root.transform());
+    leaf.transform().SetParent(&mid.transform());
+    uint64_t seen = leaf.transform().worldChangeStamp();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"root moved", [&] { root.transform().SetPosition(Vector3(1, 0, 0)); }},
+        {"mid turned", [&] { mid.transform().Rotate(Vector3(0, 10, 0)); }},
+        {"root scaled", [&] { root.transform().SetLocalScale(Vector3(2, 2, 2)); }},
+        {"leaf moved", [&] { leaf.transform().SetLocalPosition(Vector3(0, 1, 0)); }},
+        {"leaf reparented", [&] { leaf.transform().SetParent(&root.transform()); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        const uint64_t now = leaf.transform().worldChangeStamp();
+        EXPECT_GT(now, seen) << c.what;
+        seen = now;
+    }
+    (void)mid.transform().position();  // reading changes nothing
+    EXPECT_EQ(leaf.transform().worldChangeStamp(), seen);
 }
 
 }  // namespace
