@@ -308,7 +308,7 @@ void Runtime::RunDueDestroys() {
     std::vector<DelayedDestroy> keep;
     std::vector<Ref<Object>> due;
     for (auto& d : delayedDestroys_) {
-        if (clock.time + 1e-9 >= d.due) {
+        if (clock.time + kTimeSlack >= d.due) {
             due.push_back(d.object);
         } else {
             keep.push_back(d);

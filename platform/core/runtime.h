@@ -113,6 +113,9 @@ public:
     };
     Clock clock;
     static constexpr int kMaxFixedStepsPerFrame = 8;
+    // Frame times are floats summed into the clock, so five 0.02 s frames come to a hair under the
+    // 0.1 s a wait asked for; timed calls, waits and delayed destroys fall due within this slack.
+    static constexpr double kTimeSlack = 1e-5;
 
     // ---- services used by GameObject, Behaviour and the facades ----
     void OnComponentAdded(GameObject& owner, Behaviour& b);

@@ -55,7 +55,7 @@ bool Runtime::IsInvoking(const Behaviour& target, const std::string* method) con
 }
 
 void Runtime::RunDueInvokes() {
-    while (!invokeQueue_.empty() && invokeQueue_.top().first <= clock.time + 1e-9) {
+    while (!invokeQueue_.empty() && invokeQueue_.top().first <= clock.time + kTimeSlack) {
         const uint64_t seq = invokeQueue_.top().second;
         invokeQueue_.pop();
         auto it = invokes_.find(seq);
@@ -136,8 +136,8 @@ bool Runtime::RoutineReady(RoutineState& r, int phase) const {
     if (auto* e = std::get_if<detail::WaitEndOfFrame>(&w)) return phase == 2 && clock.frame >= e->frame;
     if (phase != 0) return false;
     if (auto* f = std::get_if<detail::WaitFrame>(&w)) return clock.frame > f->afterFrame;
-    if (auto* s = std::get_if<detail::WaitScaled>(&w)) return clock.time + 1e-9 >= s->until;
-    if (auto* u = std::get_if<detail::WaitUnscaled>(&w)) return clock.unscaledTime + 1e-9 >= u->until;
+    if (auto* s = std::get_if<detail::WaitScaled>(&w)) return clock.time + kTimeSlack >= s->until;
+    if (auto* u = std::get_if<detail::WaitUnscaled>(&w)) return clock.unscaledTime + kTimeSlack >= u->until;
     if (auto* p = std::get_if<detail::WaitPredicate>(&w)) {
         if (!p->predicate) return true;
         return p->predicate() != p->whileTrue;

@@ -298,3 +298,18 @@ TEST(Time, FixedStepsRunAtFiftyHertzAndReadTheStepInside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimedCalls, AWaitOfWholeFramesEndsOnTheFrameItAskedFor) {
+    // 0.02 s frames: a 0.1 s wait is five frames, however the float frame times add up.
+    engine::testing::World world(0.02f);
+    Caller& c = GameObject::Create("c").AddComponent<Caller>();
+    c.Invoke("Tick", 0.1f);
+    world.Step(4);
+    EXPECT_EQ(c.calls, 0);
+    world.Step();
+    EXPECT_EQ(c.calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "cars/ai/ai_buggy_driver.h"
+
+#include "cars/ai/ai_detectors.h"
+#include "cars/ai/jx_ai_helper.h"
+#include "cars/ai/jx_ai_nav_mesh_path_calculator.h"
+#include "cars/templates/buggy_templates.h"
+#include "cars/vehicle_handling.h"
+
+using namespace engine;
+
+void InstallAiDriver(GameObject& root, vehicleHandling& car) {
+    auto& route = root.AddComponent<JX_AI_NavMeshPathCalculator>();
+    auto& driver = root.AddComponent<JX_AI_Helper>();
+    driver.VC = car;
+    driver.pathCalculator = route;
+    driver.CarRigidBody = root.GetComponent<Rigidbody>();
+    if (const Transform* shell = root.transform().Find("BodyCollider")) {
+        const BoxCollider* box = shell->gameObject().GetComponent<BoxCollider>();
+        driver.sensorHeight = shell->localPosition().y + (box ? box->center.y : 0.0f);
+    } else {
+        Log::Warning("InstallAiDriver: '" + root.name() + "' has no \"BodyCollider\"; the sensors run at the origin");
+    }
+    root.AddComponent<AI_Collisions>();
+    // The AI's use of power-up boxes (EnemyTrapsController) joins here once the traps exist.
+}
+
+void RegisterBuggyTemplatesWithAi(Runtime& runtime) { cars::RegisterBuggyTemplates(runtime, InstallAiDriver); }

@@ -1,0 +1,147 @@
+#include "cars/ai/ai_sensors.h"
+
+#include "platform/physics/physics.h"
+
+using namespace engine;
+
+namespace ai_sensors {
+
+namespace {
+
+enum class Seen { Nothing, Obstacle, PlayerCar };
+
+struct Caster {
+    const Rigidbody* ownBody;
+    const PlayerCarFinder& player;
+
+    Seen Cast(const Vector3& origin, const Vector3& direction, float length, RaycastHit* out = nullptr) const {
+        RaycastHit hit;
+        if (!Physics::RaycastIgnoring(ownBody, origin, direction, hit, length, Physics::kDefaultRaycastLayers,
+                                      QueryTriggerInteraction::UseGlobal)) {
+            return Seen::Nothing;
+        }
+        if (out) *out = hit;
+        GameObject* object = hit.gameObject();
+        return object && player.IsPlayersCar(object->transform()) ? Seen::PlayerCar : Seen::Obstacle;
+    }
+};
+
+}  // namespace
+
+bool PlayerCarFinder::IsPlayersCar(Transform& object) const {
+    if (object.CompareTag(tag_)) return true;
+    if (!searched_) {
+        searched_ = true;
+        if (GameObject* tagged = GameObject::FindWithTag(tag_)) root_ = &tagged->transform().root();
+    }
+    const Transform* root = root_.Get();
+    return root && &object.root() == root;
+}
+
+SensorReading ReadSensors(const Transform& car, const Rigidbody* ownBody, const SensorSettings& s,
+                          const std::string& playerCarTag) {
+    const PlayerCarFinder player(playerCarTag);
+    const Caster caster{ownBody, player};
+    const Vector3 forward = car.forward();
+    const Vector3 right = car.right();
+    const Vector3 up = car.up();
+    const Vector3 origin = car.position() + up * s.sensorHeight;
+    const Vector3 front = origin + forward * s.frontSensorStartPoint;
+    const Vector3 slantRight = Quaternion::AngleAxis(s.frontSensorsAngle, up) * forward;
+    const Vector3 slantLeft = Quaternion::AngleAxis(-s.frontSensorsAngle, up) * forward;
+
+    SensorReading r;
+    switch (caster.Cast(front, forward, s.sensorLength)) {
+        case Seen::Obstacle:
+            ++r.flag;
+            r.centre = CentreRay::Obstacle;
+            break;
+        case Seen::PlayerCar:
+            r.centre = CentreRay::PlayerCar;
+            break;
+        case Seen::Nothing:
+            r.centre = CentreRay::Nothing;
+            break;
+    }
+
+    // A straight ray that meets the player's car suppresses its slanted ray, as the car ahead of
+    // it is the player's and not something to swerve round.
+    const Vector3 frontRight = front + right * s.frontSensorSideDist;
+    switch (caster.Cast(frontRight, forward, s.sensorLength)) {
+        case Seen::Obstacle:
+            ++r.flag;
+            r.senstivity = -1.0f;
+            ++r.straightRayObstacles;
+            break;
+        case Seen::PlayerCar:
+            break;
+        case Seen::Nothing:
+            if (caster.Cast(frontRight, slantRight, s.sensorLength) == Seen::Obstacle) {
+                ++r.flag;
+                r.senstivity = -0.5f;
+            }
+            break;
+    }
+
+    const Vector3 frontLeft = front - right * s.frontSensorSideDist;
+    switch (caster.Cast(frontLeft, forward, s.sensorLength)) {
+        case Seen::Obstacle:
+            ++r.flag;
+            r.senstivity += 1.0f;
+            ++r.straightRayObstacles;
+            break;
+        case Seen::PlayerCar:
+            break;
+        case Seen::Nothing:
+            if (caster.Cast(frontLeft, slantLeft, s.sensorLength) == Seen::Obstacle) {
+                ++r.flag;
+                r.senstivity += 0.5f;
+            }
+            break;
+    }
+
+    if (caster.Cast(origin + right * s.frontSensorSideDist, right, s.sidewaySensorLength) == Seen::Obstacle) {
+        ++r.flag;
+        r.senstivity -= 0.5f;
+    }
+    if (caster.Cast(origin - right * s.frontSensorSideDist, -right, s.sidewaySensorLength) == Seen::Obstacle) {
+        ++r.flag;
+        r.senstivity += 0.5f;
+    }
+
+    if (r.senstivity == 0.0f) {
+        RaycastHit hit;
+        if (caster.Cast(front, forward, s.sensorLength, &hit) == Seen::Obstacle) {
+            r.senstivity = hit.normal.x < 0.0f ? -1.0f : 1.0f;
+        }
+    }
+    return r;
+}
+
+bool ApplyReversingRule(bool& reversing, float& reverCounter, float& senstivity, float speed, float frameTime,
+                        const ReversingTimes& times) {
+    bool startedFromCrawl = false;
+    if (!reversing) {
+        if (speed < kCrawlSpeed) {
+            reverCounter += frameTime;
+            if (reverCounter >= times.waitToReverse) {
+                reverCounter = 0.0f;
+                reversing = true;
+                startedFromCrawl = true;
+            }
+        } else {
+            reverCounter = 0.0f;
+        }
+    }
+    if (reversing) {
+        senstivity = -senstivity;
+        reverCounter += frameTime;
+        if (reverCounter >= times.reverFor) {
+            reverCounter = 0.0f;
+            reversing = false;
+        }
+    }
+    return startedFromCrawl;
+}
+
+}  // namespace ai_sensors

@@ -1,0 +1,71 @@
+#include "cars/ai/jx_ai_helper.h"
+
+#include "cars/ai/ai_sensors.h"
+#include "cars/vehicle_handling.h"
+#include "core/shared_state.h"
+
+using namespace engine;
+
+void JX_AI_Helper::Awake() {
+    if (!VC) VC = GetComponent<vehicleHandling>();
+    if (!CarRigidBody) CarRigidBody = GetComponent<Rigidbody>();
+}
+
+void JX_AI_Helper::Update() {
+    Move();
+    GetSteer();
+    if (vehicleHandling* car = VC.Get()) car->selfRight();
+    Sensors();
+}
+
+void JX_AI_Helper::Move() {
+    vehicleHandling* car = VC.Get();
+    if (!car) {
+        if (!missingCarLogged_) {
+            Log::Warning("JX_AI_Helper on '" + name() + "': no vehicleHandling to drive; the driver is idle");
+            missingCarLogged_ = true;
+        }
+        return;
+    }
+    // Above the top speed the throttle keeps whatever it was.
+    if (car->_VehicleSpeed() <= car->MAXvehicleSpeed) car->_AccelerationInput(reversing ? -1.0f : 1.0f);
+}
+
+void JX_AI_Helper::GetSteer() {
+    vehicleHandling* car = VC.Get();
+    const JX_AI_NavMeshPathCalculator* calculator = pathCalculator.Get();
+    if (!car || !calculator || calculator->path.corners.size() < 2) return;
+    // Corner 0 is where the path starts, at the car; corner 1 is where to head.
+    const Vector3 local = transform().InverseTransformPoint(calculator->path.corners[1]);
+    const float length = local.magnitude();
+    if (length <= 0.0f) return;
+    car->_SteeringInput(maxSteer * local.x / length);
+}
+
+void JX_AI_Helper::Sensors() {
+    const ai_sensors::SensorSettings settings{sensorLength, frontSensorStartPoint, frontSensorSideDist,
+                                              frontSensorsAngle, sidewaySensorLength, sensorHeight};
+    ai_sensors::SensorReading reading =
+        ai_sensors::ReadSensors(transform(), CarRigidBody.Get(), settings, Constants::TAG_PLAYER_CAR);
+    flag = reading.flag;
+    if (reading.centre == ai_sensors::CentreRay::Obstacle) reversing = true;
+    if (reading.centre == ai_sensors::CentreRay::Nothing && !crawlReversal_) reversing = false;
+
+    const Rigidbody* body = CarRigidBody.Get();
+    if (!body && !missingBodyLogged_) {
+        Log::Warning("JX_AI_Helper on '" + name() + "': no rigid body; the driver never reverses from crawling");
+        missingBodyLogged_ = true;
+    }
+    const float speed = body ? body->velocity().magnitude() : Mathf::Infinity;
+    if (ai_sensors::ApplyReversingRule(reversing, reverCounter, reading.senstivity, speed, Time::deltaTime(),
+                                       {waitToReverse, reverFor})) {
+        crawlReversal_ = true;
+    }
+    if (!reversing) crawlReversal_ = false;
+
+    if (flag != 0) AvoidSteer(reading.senstivity);
+}
+
+void JX_AI_Helper::AvoidSteer(float senstivity) {
+    if (vehicleHandling* car = VC.Get()) car->_SteeringInput(avoidSpeed * senstivity);
+}

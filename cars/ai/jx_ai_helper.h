@@ -1,0 +1,53 @@
+#pragma once
+// The driver of an AI buggy: beside the car's vehicleHandling and its JX_AI_NavMeshPathCalculator,
+// it steers toward the next corner of the path, drives on or reverses, and swerves when its ray
+// sensors see an obstacle. vehicleHandling notices it on its object and then takes its inputs
+// from here instead of the driving controls.
+#include "cars/ai/jx_ai_nav_mesh_path_calculator.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+
+class vehicleHandling;
+
+class JX_AI_Helper : public engine::Behaviour {
+public:
+    int CarID = 0;
+    engine::Ref<vehicleHandling> VC;
+    engine::Ref<JX_AI_NavMeshPathCalculator> pathCalculator;
+    float maxSteer = 15.0f;
+    float sensorLength = 5.0f;
+    float frontSensorStartPoint = 5.0f;
+    float frontSensorSideDist = 5.0f;
+    float frontSensorsAngle = 30.0f;
+    float sidewaySensorLength = 5.0f;
+    // Height of the rays above the car's origin (see ai_sensors::SensorSettings).
+    float sensorHeight = 0.0f;
+    float avoidSpeed = 10.0f;
+    int flag = 0;
+    bool reversing = false;
+    float reverCounter = 0.0f;
+    float waitToReverse = 2.0f;
+    float reverFor = 1.5f;
+    float respawnWait = 5.0f;
+    float respawnCounter = 0.0f;
+    engine::Ref<engine::Rigidbody> CarRigidBody;
+    bool reachedPlayerCar = false;
+
+    void Awake() override;
+    void Update() override;
+
+    void Move();
+    void GetSteer();
+    void Sensors();
+    void AvoidSteer(float senstivity);
+    // The buggy frees itself by reversing; it has no respawn of its own.
+    void Respawn() {}
+
+private:
+    // A reversal started by crawling runs its whole period even with nothing under the centre
+    // ray: a buggy with its nose on a wall has the wall between its origin and where the centre
+    // ray starts, so that ray sees nothing and would end the reversal after one frame.
+    bool crawlReversal_ = false;
+    bool missingCarLogged_ = false;
+    bool missingBodyLogged_ = false;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// Where the car code meets pieces built later: tyre effects on the wheels, the weather, the car's
+// sound, power-ups, traps, weapons and the online client. Each seam is a small interface that the
+// later component implements; the car code finds it on the objects it already knows, and when
+// nothing implements it the call is skipped (logged once per kind), never a crash.
+#include <any>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace cars {
+
+// On a wheel collider's object: smoke and skid sound when the car code drives the wheel.
+class ITyreEffects {
+public:
+    virtual ~ITyreEffects() = default;
+    virtual void EmitTyreSmoke() = 0;
+};
+
+// The scene's weather: whether it is night (the player's head lights follow it).
+class IWeather {
+public:
+    virtual ~IWeather() = default;
+    virtual bool IsNight() const = 0;
+};
+
+// The local car's sounds that the hub and the turbo start and stop.
+class ICarSounds {
+public:
+    virtual ~ICarSounds() = default;
+    virtual void PlayNitroSound() = 0;
+    virtual void StopNitroSound() = 0;
+};
+
+// The power-up holder: the kind the player rolled, and the nitro kind's action.
+class IPowerUps {
+public:
+    virtual ~IPowerUps() = default;
+    virtual int selectedPowerUp() const = 0;
+    // Fills the tank and starts a turbo.
+    virtual void NitroPressed() = 0;
+    // The deploy button goes once its trap has been used.
+    virtual void HideDeployButton() = 0;
+};
+
+// On a dropped trap or fired shot (or one of its children): it was the local player's.
+class IPlayerDeployed {
+public:
+    virtual ~IPlayerDeployed() = default;
+    virtual void MarkDeployedByPlayer() = 0;
+};
+
+// The online client, as far as dropping traps needs it.
+class INetworkSpawner {
+public:
+    virtual ~INetworkSpawner() = default;
+    // Creates the object on every device of the room; the local copy, or null.
+    virtual engine::GameObject* NetworkInstantiate(const std::string& path, const engine::Vector3& position,
+                                                   const engine::Quaternion& rotation, int group,
+                                                   const std::vector<std::any>& data) = 0;
+    // The network view id of an object that has one, else -1.
+    virtual int ViewIdOf(const engine::GameObject& object) const = 0;
+};
+
+// The first component of the object implementing I, or null.
+template <class I>
+I* FindOn(const engine::GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (I* i = dynamic_cast<I*>(c.get())) return i;
+    }
+    return nullptr;
+}
+
+// The first active component of the loaded scenes implementing I, or null.
+template <class I>
+I* FindInScene() {
+    I* found = nullptr;
+    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+    if (!runtime) return nullptr;
+    runtime->ForEachObject([&](engine::GameObject& o) {
+        if (!found && o.activeInHierarchy()) found = FindOn<I>(o);
+    });
+    return found;
+}
+
+// Logs a skipped call once per text for the whole run, so a missing piece called every step
+// leaves one line, not thousands.
+void LogSkipOnce(std::string_view text);
+void ResetSkipLogForTests();
+
+}  // namespace cars

@@ -1,0 +1,332 @@
+#include "cars/templates/buggy_templates.h"
+
+#include <memory>
+#include <string>
+
+#include "cars/character_animation.h"
+#include "cars/vehicle_handling.h"
+#include "cars/vehicle_update.h"
+#include "core/shared_state.h"
+#include "platform/anim/animator.h"
+#include "platform/physics/physics.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/renderers.h"
+#include "platform/render/shapes.h"
+#include "race/layout_items.h"
+#include "race/racer_register.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+using engine::WheelCollider;
+
+namespace cars {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kHalfTrack = 0.8f;
+constexpr float kHalfWheelbase = 1.3f;
+constexpr float kTyreWidth = 0.3f;
+
+BuggyTuning Balanced() {
+    BuggyTuning t;
+    t.character = "balanced all-rounder";
+    t.bodyColor = Color(0.9f, 0.45f, 0.1f);
+    return t;
+}
+
+// Light: little mass to move, so it leaves briskly; its open frame and big knobbly tyres push
+// more air and dirt, which caps the top speed below the others.
+BuggyTuning Light() {
+    BuggyTuning t;
+    t.character = "light and lively, lower top speed";
+    t.mass = 750.0f;
+    t.drag = 0.12f;
+    t.maximumAcceleration = 2400.0f;
+    t.accelerationDropOff = 0.05f;
+    t.reverseAcceleration = 1200.0f;
+    t.brakingForce = 4800.0f;
+    t.rearAccelerationBias = 0.65f;
+    t.maxSteeringAngle = 38.0f;
+    t.standardSteeringFactor = 2400.0f;
+    t.MAXvehicleSpeed = 24.0f;
+    t.spring = {28000.0f, 3600.0f, 0.5f};
+    t.bodyColor = Color(0.2f, 0.75f, 0.3f);
+    return t;
+}
+
+// Heavy: a big engine whose torque holds up with speed and a sleek body; slower off the line
+// for its weight, the fastest once rolling, and it needs more road to stop and turn.
+BuggyTuning Heavy() {
+    BuggyTuning t;
+    t.character = "heavy and fast, high top speed";
+    t.mass = 1300.0f;
+    t.drag = 0.05f;
+    t.maximumAcceleration = 3400.0f;
+    t.accelerationDropOff = 0.065f;
+    t.reverseAcceleration = 1900.0f;
+    t.brakingForce = 7800.0f;
+    t.maxSteeringAngle = 32.0f;
+    t.standardSteeringFactor = 3600.0f;
+    t.airborneDownforce = 2600.0f;
+    t.MAXvehicleSpeed = 34.0f;
+    t.spring = {45000.0f, 5800.0f, 0.5f};
+    t.bodyColor = Color(0.15f, 0.3f, 0.85f);
+    return t;
+}
+
+// Grippy: softer, stickier tyres and a lower centre of mass; it corners fast and slides less
+// when the drift starts (a stiffer rear drift curve).
+BuggyTuning Grippy() {
+    BuggyTuning t;
+    t.character = "grippy handler";
+    t.mass = 950.0f;
+    t.drag = 0.06f;
+    t.centerOfMass = Vector3(0.0f, -0.3f, 0.0f);
+    t.maximumAcceleration = 2900.0f;
+    t.maxSteeringAngle = 40.0f;
+    t.standardSteeringFactor = 2800.0f;
+    t.rearDriftStiffness = 0.85f;
+    t.MAXvehicleSpeed = 27.0f;
+    t.forwardFriction = {0.4f, 1.15f, 0.8f, 0.9f, 1.0f};
+    t.sidewaysFriction = {0.2f, 1.25f, 0.5f, 0.95f, 1.0f};
+    t.bodyColor = Color(0.85f, 0.15f, 0.2f);
+    return t;
+}
+
+std::shared_ptr<engine::Material> Paint(const std::string& name, const Color& color,
+                                        engine::ShaderKind shader = engine::ShaderKind::Lit,
+                                        const Color& emission = Color::black()) {
+    auto m = engine::Material::Create(name, shader, color);
+    m->emissionColor = emission;
+    return m;
+}
+
+GameObject& Child(Transform& parent, const std::string& name, const Vector3& at,
+                  const Quaternion& rotation = Quaternion::identity()) {
+    GameObject& o = GameObject::Create(name);
+    o.transform().SetParent(&parent, false);
+    o.transform().SetLocalPosition(at);
+    o.transform().SetLocalRotation(rotation);
+    return o;
+}
+
+void Draw(GameObject& o, engine::Mesh mesh, std::shared_ptr<engine::Material> material) {
+    o.AddComponent<engine::MeshFilter>().mesh = engine::shapes::Share(std::move(mesh));
+    o.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::move(material));
+}
+
+engine::Mesh BodyShell(const Color& color) {
+    using engine::Matrix4x4;
+    namespace shapes = engine::shapes;
+    engine::Mesh shell;
+    shell.name = "BuggyShell";
+    const Vector3 one = Vector3::one();
+    shapes::Append(shell, shapes::Box(Vector3(1.4f, 0.3f, 3.0f)), Matrix4x4::Translate(Vector3(0.0f, 0.0f, 0.0f)), color);
+    shapes::Append(shell, shapes::Wedge(Vector3(1.3f, 0.3f, 0.8f)), Matrix4x4::Translate(Vector3(0.0f, 0.3f, 1.0f)), color);
+    const Color bar(0.15f, 0.15f, 0.15f);
+    for (float x : {-0.55f, 0.55f}) {
+        shapes::Append(shell, shapes::Capsule(0.05f, 1.1f, 8),
+                       Matrix4x4::TRS(Vector3(x, 0.6f, -0.3f), Quaternion::identity(), one), bar);
+    }
+    shapes::Append(shell, shapes::Capsule(0.05f, 1.2f, 8),
+                   Matrix4x4::TRS(Vector3(0.0f, 1.1f, -0.3f), Quaternion::Euler(0.0f, 0.0f, 90.0f), one), bar);
+    return shell;
+}
+
+engine::Mesh Figure() {
+    using engine::Matrix4x4;
+    namespace shapes = engine::shapes;
+    engine::Mesh figure;
+    figure.name = "Driver";
+    shapes::Append(figure, shapes::Capsule(0.18f, 0.7f, 10), Matrix4x4::Translate(Vector3(0.0f, 0.35f, 0.0f)),
+                   Color(0.2f, 0.35f, 0.7f));
+    shapes::Append(figure, shapes::Sphere(0.16f, 12, 8), Matrix4x4::Translate(Vector3(0.0f, 0.85f, 0.0f)),
+                   Color(0.95f, 0.95f, 0.95f));
+    return figure;
+}
+
+}  // namespace
+
+const std::array<BuggyTuning, kBuggyCount>& BuggyTunings() {
+    static const std::array<BuggyTuning, kBuggyCount> tunings = {Balanced(), Light(), Heavy(), Grippy()};
+    return tunings;
+}
+
+float RideHeight(const BuggyTuning& t) {
+    const float sink = t.mass * kGravity / (4.0f * t.spring.spring);
+    return t.wheelRadius + t.suspensionDistance - sink;
+}
+
+std::string PlayerBuggyPath(int index) { return "Cars/Buggy" + std::to_string(index); }
+std::string AIBuggyPath(int index) { return "Cars/AIBuggy" + std::to_string(index); }
+
+void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstaller& aiDriver) {
+    if (index < 0 || index >= kBuggyCount) {
+        engine::Log::Warning("BuildBuggy: there is no buggy " + std::to_string(index) + "; building buggy 0");
+        index = 0;
+    }
+    const BuggyTuning& t = BuggyTunings()[static_cast<size_t>(index)];
+    const bool player = role == BuggyRole::Player;
+    const char* colliderTag = player ? kPlayerColliderTag : kAiTag;
+    root.SetTag(player ? kPlayerRootTag : kAiTag);
+    root.SetName((player ? std::string("Buggy") : Constants::AI_CAR_OBJECT_PREFIX) + std::to_string(index));
+    Transform& rt = root.transform();
+    // Everything hangs from the wheel tops, which sit this high above the root at rest.
+    const float top = RideHeight(t);
+    const Vector3 up(0.0f, top, 0.0f);
+
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.SetMass(t.mass);
+    body.drag = t.drag;
+    GameObject& com = Child(rt, "CoM", up + t.centerOfMass);
+
+    GameObject& shell = Child(rt, "Body", up + Vector3(0.0f, -0.1f, 0.0f));
+    shell.SetTag(player ? kPlayerBodyTag : kAiTag);
+    Draw(shell, BodyShell(t.bodyColor), Paint("BuggyBody", Color::white()));
+
+    GameObject& bodyCollider = Child(rt, "BodyCollider", up);
+    bodyCollider.SetTag(colliderTag);
+    auto& box = bodyCollider.AddComponent<engine::BoxCollider>();
+    // Hangs 0.25 m below the wheel tops, so a wheel bottomed out still touches before the box.
+    box.size = Vector3(1.6f, 0.6f, 3.4f);
+    box.center = Vector3(0.0f, 0.05f, 0.0f);
+
+    struct WheelPlace {
+        const char* collider;
+        const char* visible;
+        Vector3 at;
+    };
+    const WheelPlace places[4] = {{"WheelColliderFR", "WheelFR", {kHalfTrack, 0.0f, kHalfWheelbase}},
+                                  {"WheelColliderFL", "WheelFL", {-kHalfTrack, 0.0f, kHalfWheelbase}},
+                                  {"WheelColliderRR", "WheelRR", {kHalfTrack, 0.0f, -kHalfWheelbase}},
+                                  {"WheelColliderRL", "WheelRL", {-kHalfTrack, 0.0f, -kHalfWheelbase}}};
+    std::array<WheelCollider*, 4> colliders{};
+    std::array<Transform*, 4> visibles{};
+    auto tyreMaterial = Paint("Tyre", Color(0.1f, 0.1f, 0.1f));
+    for (int i = 0; i < 4; ++i) {
+        GameObject& w = Child(rt, places[i].collider, up + places[i].at);
+        w.SetTag(colliderTag);
+        auto& wheel = w.AddComponent<WheelCollider>();
+        wheel.radius = t.wheelRadius;
+        wheel.suspensionDistance = t.suspensionDistance;
+        wheel.mass = t.wheelMass;
+        wheel.wheelDampingRate = t.wheelDampingRate;
+        wheel.suspensionSpring = t.spring;
+        wheel.SetForwardFriction(t.forwardFriction);
+        wheel.SetSidewaysFriction(t.sidewaysFriction);
+        colliders[i] = &wheel;
+
+        // The visible wheel follows its collider's pose each frame; the tyre mesh lies on its axle.
+        GameObject& v = Child(rt, places[i].visible, up + places[i].at - Vector3(0.0f, t.suspensionDistance, 0.0f));
+        GameObject& tyre = Child(v.transform(), "Tyre", Vector3::zero(), Quaternion::Euler(0.0f, 0.0f, 90.0f));
+        Draw(tyre, engine::shapes::Cylinder(t.wheelRadius, kTyreWidth, 16), tyreMaterial);
+        visibles[i] = &v.transform();
+    }
+
+    GameObject& headLights = Child(rt, "HeadLights", up + Vector3(0.0f, 0.1f, 1.75f));
+    for (float x : {-0.5f, 0.5f}) {
+        GameObject& lamp = Child(headLights.transform(), x < 0 ? "HeadLightL" : "HeadLightR", Vector3(x, 0.0f, 0.0f));
+        Draw(lamp, engine::shapes::Box(Vector3(0.25f, 0.12f, 0.05f)),
+             Paint("HeadLamp", Color::white(), engine::ShaderKind::Lit, Color(1.0f, 1.0f, 0.85f)));
+        auto& light = lamp.AddComponent<engine::Light>();
+        light.type = engine::LightType::Spot;
+        light.range = 25.0f;
+        light.spotAngle = 50.0f;
+    }
+    headLights.SetActive(false);
+
+    GameObject& brakeLights = Child(rt, "BrakeLights", up + Vector3(0.0f, 0.1f, -1.72f));
+    for (float x : {-0.5f, 0.5f}) {
+        GameObject& lamp = Child(brakeLights.transform(), x < 0 ? "BrakeLightL" : "BrakeLightR", Vector3(x, 0.0f, 0.0f));
+        Draw(lamp, engine::shapes::Box(Vector3(0.25f, 0.1f, 0.05f)),
+             Paint("BrakeLamp", Color(0.6f, 0.0f, 0.0f), engine::ShaderKind::Lit, Color(1.0f, 0.05f, 0.05f)));
+    }
+    brakeLights.SetActive(false);
+
+    GameObject& flame = Child(rt, "NitroFlame", up + Vector3(0.0f, 0.0f, -1.9f), Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    Draw(flame, engine::shapes::Cone(0.15f, 0.0f, 0.8f, 12),
+         Paint("NitroFlame", Color(0.3f, 0.6f, 1.0f, 0.8f), engine::ShaderKind::Additive));
+    flame.SetActive(false);
+
+    GameObject& ice = Child(rt, "IceCube", up + Vector3(0.0f, 0.2f, 0.0f));
+    Draw(ice, engine::shapes::Box(Vector3(2.2f, 1.6f, 4.0f)),
+         Paint("Ice", Color(0.7f, 0.9f, 1.0f, 0.5f), engine::ShaderKind::Transparent));
+    ice.SetActive(false);
+
+    Child(rt, "IcePosition", up + Vector3(0.0f, 0.3f, 2.3f));
+
+    GameObject& character = Child(rt, "Character", up + Vector3(0.0f, 0.05f, -0.3f));
+    Draw(character, Figure(), Paint("Driver", Color::white()));
+    auto& animator = character.AddComponent<engine::Animator>();
+    for (const char* trigger : CharacterAnimationController::kTriggerNames) animator.DeclareTrigger(trigger);
+    character.AddComponent<CharacterAnimationController>()._animator = animator;
+
+    Child(rt, "_DistancePoint", Vector3::zero());
+    Child(rt, "_CameraTarget", up + Vector3(0.0f, 0.9f, 0.0f));
+    GameObject& tag = Child(rt, "_RacerTag", up + Vector3(0.0f, 2.0f, 0.0f));
+    tag.AddComponent<Velomark::Racer_Tags>();
+    // The register writes these by the by-name call "SetText"; the 3D texts come with the HUD.
+    Child(tag.transform(), "Name", Vector3(0.0f, 0.3f, 0.0f));
+    Child(tag.transform(), "Place", Vector3::zero());
+
+    auto& reg = root.AddComponent<Velomark::Racer_Register>();
+    reg.body = &rt;
+    if (player) reg.RacerName = "Player";
+
+    auto& car = root.AddComponent<vehicleHandling>();
+    car.CoM = com.transform();
+    car.steeringCurve = engine::AnimationCurve({engine::Keyframe(0.0f, 0.0f, 0.6f, 0.6f), engine::Keyframe(1.0f, 1.0f, 1.4f, 1.4f)});
+    car.maximumAcceleration = t.maximumAcceleration;
+    car.accelerationDropOff = t.accelerationDropOff;
+    car.reverseAcceleration = t.reverseAcceleration;
+    car.brakingForce = t.brakingForce;
+    car.frontBrakeBias = t.frontBrakeBias;
+    car.fourWheelDrive = t.fourWheelDrive;
+    car.rearAccelerationBias = t.rearAccelerationBias;
+    car.maxSteeringAngle = t.maxSteeringAngle;
+    car.steeringDropOff = t.steeringDropOff;
+    car.standardSteeringFactor = t.standardSteeringFactor;
+    car.frontDriftStiffness = t.frontDriftStiffness;
+    car.rearDriftStiffness = t.rearDriftStiffness;
+    car.airborneDownforce = t.airborneDownforce;
+    car.MAXvehicleSpeed = t.MAXvehicleSpeed;
+    car.wheelColliderFR = colliders[0];
+    car.wheelColliderFL = colliders[1];
+    car.wheelColliderRR = colliders[2];
+    car.wheelColliderRL = colliders[3];
+    car.wheelFR = visibles[0];
+    car.wheelFL = visibles[1];
+    car.wheelRR = visibles[2];
+    car.wheelRL = visibles[3];
+    car.HeadLights = headLights;
+    car.BrakeLights = brakeLights;
+    car.nitroObj = flame;
+    car.IceCube = ice;
+
+    auto& upgrade = root.AddComponent<VehicleUpdate>();
+    upgrade._vehicleHandling = car;
+    upgrade.Id = index;
+
+    if (!player) {
+        if (aiDriver) {
+            aiDriver(root, car);
+        } else {
+            engine::Log::Warning("BuildBuggy: AI buggy " + std::to_string(index) + " has no driver");
+        }
+    }
+}
+
+void RegisterBuggyTemplates(engine::Runtime& runtime, DriverInstaller aiDriver) {
+    if (!aiDriver) engine::Log::Warning("RegisterBuggyTemplates: no AI driver given; the AI buggies will not be driven");
+    for (int i = 0; i < kBuggyCount; ++i) {
+        runtime.RegisterTemplate(PlayerBuggyPath(i), [i](GameObject& root) { BuildBuggy(root, i, BuggyRole::Player); });
+        runtime.RegisterTemplate(AIBuggyPath(i), [i, aiDriver](GameObject& root) { BuildBuggy(root, i, BuggyRole::AI, aiDriver); });
+    }
+}
+
+}  // namespace cars

@@ -1,0 +1,300 @@
+// The buggy driver: what its ray sensors make of the things around it, when it reverses, and how
+// it steers along its route.
+#include <cmath>
+
+#include "ai_fixture.h"
+
+namespace aitest {
+namespace {
+
+// The car stands at (0, 1, 0) facing +z. Its forward rays run from z = 5 to z = 10 at x = 0 and
+// x = +-5, the slanted ones 30 degrees outwards from (+-5, 1, 5), the sideways ones from (+-5, 1, 0)
+// out to x = +-10.
+struct SensorCase {
+    const char* name;
+    std::function<void(Scene&)> place;
+    int flag;
+    float steering;  // the driver's steering input after one frame; 0.25 is the input left alone
+    bool reversing;
+};
+
+void PrintTo(const SensorCase& c, std::ostream* os) { *os << c.name; }
+
+class AiSensorTable : public AiTest, public ::testing::WithParamInterface<SensorCase> {};
+
+TEST_P(AiSensorTable, SteersBrakesOrReversesForWhatTheRaysSee) {
+    const SensorCase& c = GetParam();
+    AiCar ai;
+    Build([&](Scene& s) {
+        ai = StillAiCar(s);
+        c.place(s);
+    });
+    ai.car->_SteeringInput(0.25f);
+    Step();
+    EXPECT_EQ(ai.driver->flag, c.flag);
+    EXPECT_NEAR(ai.car->_SteeringInput(), c.steering, 1e-4f);
+    EXPECT_EQ(ai.driver->reversing, c.reversing);
+    Step();
+    EXPECT_EQ(ai.car->_AccelerationInput(), c.reversing ? -1.0f : 1.0f) << "the throttle follows a frame later";
+}
+
+Rigidbody& OtherAiCar(Scene& s, const Vector3& at) { return CarBody(s, "Other AI car", "AI", "AI", at); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, AiSensorTable,
+    ::testing::Values(
+        SensorCase{"NothingInReach", [](Scene&) {}, 0, 0.25f, false},
+        // Its normal points straight back (x = 0), which picks +1, mirrored by the reversal.
+        SensorCase{"AnotherAiCarSevenMetresAhead", [](Scene& s) { OtherAiCar(s, {0, 1, 7}); }, 1, -10.0f, true},
+        SensorCase{"ThePlayersCarSevenMetresAhead", [](Scene& s) { PlayerCar(s, {0, 1, 7}); }, 0, 0.25f, false},
+        SensorCase{"ThePlayersCarAsTheTemplatesTagIt", [](Scene& s) { TemplatePlayerCar(s, {0, 1, 7}); }, 0, 0.25f,
+                   false},
+        SensorCase{"WallAheadFacingLeftOfTheCar", [](Scene& s) { Box(s, "wall", {0, 1, 7}, {2, 2, 2}, 30.0f); }, 1,
+                   10.0f, true},
+        SensorCase{"WallAheadFacingRightOfTheCar", [](Scene& s) { Box(s, "wall", {0, 1, 7}, {2, 2, 2}, -30.0f); }, 1,
+                   -10.0f, true},
+        SensorCase{"PostAheadRight", [](Scene& s) { Box(s, "post", {5, 1, 7}, {1, 2, 1}); }, 1, -10.0f, false},
+        SensorCase{"PostAheadLeft", [](Scene& s) { Box(s, "post", {-5, 1, 7}, {1, 2, 1}); }, 1, 10.0f, false},
+        SensorCase{"PostSeenOnlyByTheSlantedRightRay", [](Scene& s) { Box(s, "post", {7, 1, 8.5f}, {1, 2, 1}); },
+                   1, -5.0f, false},
+        SensorCase{"PostSeenOnlyByTheSlantedLeftRay", [](Scene& s) { Box(s, "post", {-7, 1, 8.5f}, {1, 2, 1}); },
+                   1, 5.0f, false},
+        SensorCase{"PostBesideOnTheRight", [](Scene& s) { Box(s, "post", {8, 1, 0}, {1, 2, 1}); }, 1, -5.0f, false},
+        SensorCase{"PostBesideOnTheLeft", [](Scene& s) { Box(s, "post", {-8, 1, 0}, {1, 2, 1}); }, 1, 5.0f, false},
+        // Left and right cancel out, so the normal ray decides, mirrored.
+        SensorCase{"WallStraightAcross", [](Scene& s) { Box(s, "wall", {0, 1, 7.5f}, {30, 2, 1}); }, 3, -10.0f,
+                   true},
+        // The straight right ray meets the player's car, so the slanted one is never cast.
+        SensorCase{"PlayersCarAheadRightHidesThePostBehindIt",
+                   [](Scene& s) {
+                       PlayerCar(s, {5, 1, 8}, {1, 1, 1});
+                       Box(s, "post", {7, 1, 8.5f}, {1, 2, 1});
+                   },
+                   0, 0.25f, false},
+        // A car ahead reverses the driver, which mirrors the side post's -0.5.
+        SensorCase{"CarAheadAndPostOnTheRight",
+                   [](Scene& s) {
+                       OtherAiCar(s, {0, 1, 7});
+                       Box(s, "post", {8, 1, 0}, {1, 2, 1});
+                   },
+                   2, 5.0f, true},
+        // Pick-ups sit on the ignore-ray-cast layer; the sensors must not swerve for them.
+        SensorCase{"PickUpOnTheIgnoreRaycastLayer",
+                   [](Scene& s) {
+                       GameObject& box = Box(s, "box", {0, 1, 7}, {2, 2, 2});
+                       box.GetComponent<BoxCollider>()->SetTrigger(true);
+                       box.SetLayer(kLayerIgnoreRaycast);
+                   },
+                   0, 0.25f, false}),
+    [](const ::testing::TestParamInfo<SensorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AiTest, TheCarsOwnCollidersNeverBlockItsSensors) {
+    AiCar ai;
+    Build([&](Scene& s) {
+        ai = StillAiCar(s);
+        // The centre ray pulled back to start behind the car, so that it runs through the car's
+        // own box.
+        ai.driver->frontSensorStartPoint = -3.0f;
+    });
+    ai.car->_SteeringInput(0.25f);
+    Step();
+    EXPECT_EQ(ai.driver->flag, 0);
+    EXPECT_FALSE(ai.driver->reversing);
+}
+
+// ---- reversing ----
+
+// The throttle of every frame for a while, and the runs of equal values in it.
+struct Run {
+    float value;
+    int frames;
+};
+std::vector<Run> Runs(const std::vector<float>& samples) {
+    std::vector<Run> runs;
+    for (float v : samples) {
+        if (runs.empty() || runs.back().value != v) runs.push_back({v, 0});
+        ++runs.back().frames;
+    }
+    return runs;
+}
+
+TEST_F(AiTest, ACrawlingCarWithNothingAheadReversesForTheWholePeriodThenDrivesOn) {
+    // Nose on a wall: the wall lies between the car's origin and where its centre ray starts,
+    // so no ray sees it and only the crawl rule gets the car out.
+    AiCar ai;
+    Build([&](Scene& s) {
+        ai = StillAiCar(s);
+        Box(s, "wall", {0, 1, 2.5f}, {10, 2, 1});
+    });
+    std::vector<float> throttle;
+    for (int i = 0; i < 300; ++i) {
+        Step();
+        throttle.push_back(ai.car->_AccelerationInput());
+    }
+    const auto runs = Runs(throttle);
+    ASSERT_GE(runs.size(), 4u);
+    EXPECT_EQ(runs[0].value, 1.0f);
+    EXPECT_NEAR(runs[0].frames * kStep, 2.0f, 2.5f * kStep) << "2 s of crawling before the first reversal";
+    EXPECT_EQ(runs[1].value, -1.0f);
+    EXPECT_NEAR(runs[1].frames * kStep, 1.5f, 2.5f * kStep) << "the reversal lasts reverFor, not one frame";
+    EXPECT_EQ(runs[2].value, 1.0f);
+    EXPECT_NEAR(runs[2].frames * kStep, 2.0f, 2.5f * kStep);
+    EXPECT_EQ(runs[3].value, -1.0f);
+}
+
+TEST_F(AiTest, AnObstacleUnderTheCentreRayKeepsTheCarReversingUntilItGoes) {
+    AiCar ai;
+    Ref<GameObject> blocker;
+    Build([&](Scene& s) {
+        ai = StillAiCar(s);
+        blocker = &CarBody(s, "Other AI car", "AI", "AI", {0, 1, 7}).gameObject();
+    });
+    int reversingFrames = 0;
+    const int frames = 200;
+    for (int i = 0; i < frames; ++i) {
+        Step();
+        if (ai.car->_AccelerationInput() == -1.0f) ++reversingFrames;
+    }
+    // Each 1.5 s period ends with one forward frame before the centre ray starts the next.
+    EXPECT_GE(reversingFrames, frames - 4);
+    Destroy(blocker.Get());
+    Step(3);
+    EXPECT_FALSE(ai.driver->reversing);
+    EXPECT_EQ(ai.car->_AccelerationInput(), 1.0f);
+}
+
+TEST_F(AiTest, AboveTheTopSpeedTheThrottleKeepsItsLastValue) {
+    AiCar ai;
+    Build([&](Scene& s) { ai = StillAiCar(s); });
+    ai.car->MAXvehicleSpeed = -1.0f;  // standing still is then above it
+    ai.car->_AccelerationInput(0.4f);
+    Step(5);
+    EXPECT_EQ(ai.car->_AccelerationInput(), 0.4f);
+    ai.car->MAXvehicleSpeed = 30.0f;
+    Step();
+    EXPECT_EQ(ai.car->_AccelerationInput(), 1.0f);
+}
+
+// ---- steering along the route ----
+
+struct SteerCase {
+    const char* name;
+    float yaw;  // the car's heading
+    Vector3 corner;
+    float steering;
+};
+
+void PrintTo(const SteerCase& c, std::ostream* os) { *os << c.name; }
+
+class PathSteering : public AiTest, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(PathSteering, HeadsForTheSecondCornerInTheCarsOwnAxes) {
+    const SteerCase& c = GetParam();
+    AiCar ai;
+    Build([&](Scene& s) { ai = StillAiCar(s, {0, 1, 0}, Quaternion::Euler(0, c.yaw, 0)); });
+    // No target: the calculator keeps the route it was given.
+    ai.route->path.corners = {Vector3(0, 1, 0), c.corner, Vector3(50, 1, 50)};
+    Step();
+    EXPECT_NEAR(ai.car->_SteeringInput(), c.steering, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, PathSteering,
+                         ::testing::Values(SteerCase{"AheadRight", 0, {10, 1, 10}, 15.0f * std::sqrt(0.5f)},
+                                           SteerCase{"AheadLeft", 0, {-10, 1, 10}, -15.0f * std::sqrt(0.5f)},
+                                           SteerCase{"StraightAhead", 0, {0, 1, 20}, 0.0f},
+                                           SteerCase{"FullRight", 0, {20, 1, 0}, 15.0f},
+                                           SteerCase{"BehindRight", 0, {10, 1, -10}, 15.0f * std::sqrt(0.5f)},
+                                           SteerCase{"AheadOfACarFacingEast", 90, {20, 1, 0}, 0.0f},
+                                           SteerCase{"LeftOfACarFacingEast", 90, {0, 1, 20}, -15.0f}),
+                         [](const ::testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AiTest, WithoutATwoCornerRouteTheLastSteeringStandsAndTheCarStillDrives) {
+    AiCar ai;
+    Build([&](Scene& s) { ai = StillAiCar(s); });
+    for (const std::vector<Vector3>& corners : {std::vector<Vector3>{}, std::vector<Vector3>{Vector3(5, 1, 5)}}) {
+        ai.route->path.corners = corners;
+        ai.car->_SteeringInput(0.25f);
+        Step();
+        EXPECT_EQ(ai.car->_SteeringInput(), 0.25f) << corners.size() << " corners";
+        EXPECT_EQ(ai.car->_AccelerationInput(), 1.0f);
+    }
+    Destroy(ai.route.Get());
+    Step();
+    ai.car->_SteeringInput(0.25f);
+    Step();
+    EXPECT_EQ(ai.car->_SteeringInput(), 0.25f) << "no route at all";
+    EXPECT_EQ(ai.car->_AccelerationInput(), 1.0f);
+}
+
+TEST_F(AiTest, ADriverWithoutACarOrBodyIsIdleAndSaysSoOnce) {
+    LogCapture log;
+    Ref<JX_AI_Helper> driver;
+    Build([&](Scene& s) {
+        GameObject& lone = s.Create("lone driver");
+        driver = &lone.AddComponent<JX_AI_Helper>();
+    });
+    Step(10);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    int warnings = 0;
+    for (const auto& e : log.Entries()) warnings += e.text.find("JX_AI_Helper") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 2) << "one line for the missing car, one for the missing body";
+}
+
+// ---- the route itself ----
+
+// An L of two 8 m wide corridors: north along x in [0, 8] up to z = 40, then east along
+// z in [32, 40] to x = 40; and an island far away.
+std::unique_ptr<NavMesh> LWithIsland() {
+    return Ground().Quad(0, 0, 8, 40).Quad(8, 32, 40, 40).Quad(100, 100, 120, 120).Build();
+}
+
+TEST_F(AiTest, TheRouteFollowsItsTargetEveryFrameAndKeepsTheLastPathWhenTheTargetGoes) {
+    AiCar ai;
+    Ref<GameObject> goal;
+    Build([&](Scene& s) {
+        ASSERT_TRUE(Navigation::SetSceneMesh(s, LWithIsland()));
+        ai = StillAiCar(s, {4, 1, 4});
+        goal = &s.Create("goal");
+        goal->transform().SetPosition({36, 0, 36});
+        ai.route->target = &goal->transform();
+    });
+    Step();
+    const auto& corners = ai.route->path.corners;
+    ASSERT_GE(corners.size(), 3u) << "the route turns the corner of the L";
+    EXPECT_LT(Vector3::Distance(corners.front(), {4, 0, 4}), 0.5f);
+    EXPECT_LT(Vector3::Distance(corners.back(), {36, 0, 36}), 0.5f);
+    EXPECT_GT(ai.car->_SteeringInput(), 0.0f) << "the corner is ahead and to the right";
+
+    goal->transform().SetPosition({4, 0, 30});
+    Step();
+    ASSERT_EQ(corners.size(), 2u) << "recomputed for the target's new place";
+    EXPECT_LT(Vector3::Distance(corners.back(), {4, 0, 30}), 0.5f);
+
+    Destroy(goal.Get());
+    Step(2);
+    ASSERT_EQ(corners.size(), 2u) << "no target: the last path stays";
+    EXPECT_LT(Vector3::Distance(corners.back(), {4, 0, 30}), 0.5f);
+}
+
+TEST_F(AiTest, AnUnreachableTargetGivesNoCornersAndTheCarHoldsItsSteering) {
+    AiCar ai;
+    Ref<GameObject> goal;
+    Build([&](Scene& s) {
+        ASSERT_TRUE(Navigation::SetSceneMesh(s, LWithIsland()));
+        ai = StillAiCar(s, {4, 1, 4});
+        goal = &s.Create("goal");
+        goal->transform().SetPosition({36, 0, 36});
+        ai.route->target = &goal->transform();
+    });
+    Step();
+    const float steering = ai.car->_SteeringInput();
+    for (const Vector3& unreachable : {Vector3(110, 0, 110), Vector3(60, 0, 4)}) {
+        goal->transform().SetPosition(unreachable);
+        Step();
+        EXPECT_TRUE(ai.route->path.corners.empty()) << "target at " << unreachable;
+        EXPECT_EQ(ai.car->_SteeringInput(), steering);
+    }
+}
+
+}  // namespace
+}  // namespace aitest
