@@ -3,6 +3,7 @@
 #include "platform/physics/physics.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
+#include "race/waypoint_glide.h"
 
 namespace Velomark::testing {
 
@@ -29,28 +30,9 @@ void KinematicTestDriver::FixedUpdate() {
         points_ = GetChildTransforms(&container->transform());
         if (points_.empty()) return;
     }
-    const int n = static_cast<int>(points_.size());
-    nextWaypoint = engine::Mathf::Clamp(nextWaypoint, 0, n - 1);
-
     Vector3 position = transform().position();
-    float step = speed * engine::Time::deltaTime();
     Vector3 heading = transform().forward();
-    // Each pass reaches a waypoint or uses up the step; n + 1 passes cover coinciding waypoints.
-    for (int pass = 0; pass <= n && step > 0.0f; ++pass) {
-        const Transform* target = points_[static_cast<size_t>(nextWaypoint)].Get();
-        if (!target) break;
-        const Vector3 toTarget = target->position() - position;
-        const float distance = toTarget.magnitude();
-        if (distance > 0.0f) heading = toTarget / distance;
-        if (distance > step) {
-            position = position + heading * step;
-            step = 0.0f;
-        } else {
-            position = target->position();
-            step -= distance;
-            nextWaypoint = (nextWaypoint + 1) % n;
-        }
-    }
+    GlideAlongWaypoints(points_, nextWaypoint, position, heading, speed * engine::Time::deltaTime());
     transform().SetPositionAndRotation(position, engine::Quaternion::LookRotation(heading));
 }
 
