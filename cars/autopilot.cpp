@@ -27,14 +27,6 @@ constexpr int kTiltControls = 0;
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
 
-// The distance from p to the segment a-b on the ground plane, and where along it (0..1) p lies.
-float SegmentDistance(const Vector3& p, const Vector3& a, const Vector3& b, float& along) {
-    const Vector3 ab = Flat(b - a);
-    const float length2 = Vector3::Dot(ab, ab);
-    along = length2 > 0.0f ? Mathf::Clamp01(Vector3::Dot(Flat(p - a), ab) / length2) : 0.0f;
-    return (Flat(p) - Flat(a + (b - a) * along)).magnitude();
-}
-
 // Inverse of a rising steering curve on 0..1: the input whose shaped amount is `amount`.
 float InverseCurve(const engine::AnimationCurve& curve, float amount) {
     float lo = 0.0f, hi = 1.0f;
@@ -69,8 +61,8 @@ bool Autopilot::FindPieces() {
         if (!car && manager && manager->racer) car = manager->racer->GetComponent<vehicleHandling>();
     }
     if (!controls) controls = engine::FindObjectOfType<Controls>();
-    if (points_.empty() && manager && manager->Waypoints) points_ = Velomark::GetChildTransforms(&manager->Waypoints->transform());
-    const bool ready = car && controls && points_.size() >= 2;
+    if (!line_.Valid() && manager && manager->Waypoints) line_.SetPoints(Velomark::GetChildTransforms(&manager->Waypoints->transform()));
+    const bool ready = car && controls && line_.Valid();
     if (!ready && !warned_) {
         Log::Warning(std::string("Autopilot: waiting for ") + (!car ? "the player's car" : !controls ? "the controls" : "two waypoints"));
         warned_ = true;
@@ -78,55 +70,13 @@ bool Autopilot::FindPieces() {
     return ready;
 }
 
-void Autopilot::Advance(const Vector3& position) {
-    const int n = static_cast<int>(points_.size());
-    auto at = [&](int i) { return points_[static_cast<size_t>(((i % n) + n) % n)]->position(); };
-    // The whole loop once, then a window around the last segment (a lap never jumps ahead).
-    const bool first = next_ == 0;
-    const int from = first ? 0 : next_ - 2;
-    const int to = first ? n : next_ + 3;
-    float best = std::numeric_limits<float>::infinity();
-    int bestNext = next_;
-    for (int i = from; i < to; ++i) {
-        float along = 0.0f;
-        const float d = SegmentDistance(position, at(i - 1), at(i), along);
-        if (d < best) {
-            best = d;
-            bestNext = ((i % n) + n) % n;
-        }
-    }
-    next_ = bestNext == 0 ? n : bestNext;
-}
-
-Vector3 Autopilot::PointAhead(float distance) const {
-    const int n = static_cast<int>(points_.size());
-    auto at = [&](int i) { return points_[static_cast<size_t>(((i % n) + n) % n)]->position(); };
-    const Vector3 carPosition = car->transform().position();
-    float along = 0.0f;
-    SegmentDistance(carPosition, at(next_ - 1), at(next_), along);
-    Vector3 from = at(next_ - 1) + (at(next_) - at(next_ - 1)) * along;
-    for (int i = next_; i < next_ + n; ++i) {
-        const Vector3 to = at(i);
-        const float length = Flat(to - from).magnitude();
-        if (length >= distance) return from + (to - from) * (length > 0.0f ? distance / length : 0.0f);
-        distance -= length;
-        from = to;
-    }
-    return from;
-}
+Vector3 Autopilot::PointAhead(float distance) const { return line_.PointAhead(car->transform().position(), distance); }
 
 void Autopilot::Update() {
     if (!FindPieces()) return;
-    // Waypoints or the car went away: look again next frame.
-    for (const auto& p : points_) {
-        if (!p) {
-            points_.clear();
-            return;
-        }
-    }
     vehicleHandling& c = *car;
     const engine::Transform& t = c.transform();
-    Advance(t.position());
+    line_.Follow(t.position());
     const float speed = c._VehicleSpeed();
 
     // Steering: the arc through a point ahead, turned into the input that gives that wheel angle.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "race/layout_order.h"
+#include "race/track_line.h"
 
 namespace Velomark {
 class Race_Manager;
@@ -52,10 +52,8 @@ private:
     bool FindPieces();
     // A point at `distance` along the waypoint line from the car's place on it.
     engine::Vector3 PointAhead(float distance) const;
-    void Advance(const engine::Vector3& position);
 
-    Velomark::TransformRefs points_;
-    int next_ = 0;
+    Velomark::TrackLine line_;
     float allowedSpeed_ = 0.0f;
     float wantedSteering_ = 0.0f;
     bool braking_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cars/autopilot.h"
 #include "core/game_data.h"
 #include "core/reward_properties.h"
 #include "core/shared_state.h"
@@ -18,9 +19,9 @@ namespace app {
 namespace {
 
 // A race that has not ended after this much game time is reported as unfinished.
-constexpr float kMaxRaceSeconds = 30.0f * 60.0f;
+constexpr float kMaxRaceSeconds = 15.0f * 60.0f;
 // Once the player is through, the others get this long to cross the line too.
-constexpr float kGraceAfterPlayer = 90.0f;
+constexpr float kGraceAfterPlayer = 180.0f;
 
 std::string FormatTime(float seconds) { return Velomark::TimeFormatter(seconds); }
 
@@ -53,6 +54,52 @@ void PrintResults(const Velomark::Race_Manager& manager) {
                     best.c_str(), d->IsPlayer() ? "  (you)" : "");
     }
 }
+
+// How long each racer stood within a few metres of one spot, from the start until it finished:
+// the figure a stuck car shows, for tests and the benchmark sweep.
+class StandstillWatch {
+public:
+    static constexpr float kRadius = 3.0f;
+
+    void Update(const Velomark::Race_Manager& manager, float now) {
+        if (!manager.IsRaceStarted) return;
+        if (entries_.size() != manager.ListRacers.size()) entries_.resize(manager.ListRacers.size());
+        for (size_t i = 0; i < manager.ListRacers.size(); ++i) {
+            const Velomark::Racer_Detail* d = manager.ListRacers[i].get();
+            Entry& e = entries_[i];
+            if (!d || !d->me || d->RacerFinished()) {
+                e.since = now;
+                continue;
+            }
+            if (d->RacerName() != e.name) e = Entry{d->RacerName(), d->me->position(), now, 0.0f};
+            const Vector3 at = d->me->position();
+            if ((at - e.anchor).magnitude() > kRadius) {
+                e.anchor = at;
+                e.since = now;
+            }
+            e.longest = std::max(e.longest, now - e.since);
+        }
+    }
+
+    std::string Summary() const {
+        std::string line;
+        for (const Entry& e : entries_) {
+            char part[96];
+            std::snprintf(part, sizeof part, "%s%s %.1f s", line.empty() ? "" : ", ", e.name.c_str(), double(e.longest));
+            line += part;
+        }
+        return line;
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        Vector3 anchor;
+        float since = 0.0f;
+        float longest = 0.0f;
+    };
+    std::vector<Entry> entries_;
+};
 
 }  // namespace
 
@@ -115,12 +162,18 @@ int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
         std::fprintf(stderr, "buggy: the race scene '%s' could not be loaded\n", scene.c_str());
         return 1;
     }
+    // Drives the player's car through the HUD's controls; without it nobody does, and the race
+    // ends when the rivals are through.
+    if (request.autopilot) GameObject::Create("Autopilot").AddComponent<cars::Autopilot>();
 
     bool lapsSet = false;
     float playerFinishedAt = -1.0f;
     Ref<Velomark::Race_Manager> manager;
+    StandstillWatch standstill;
+    int frames = 0;
     while (Time::time() < kMaxRaceSeconds) {
         runtime.RunFrame(dt);
+        ++frames;
         if (!manager) manager = FindObjectOfType<Velomark::Race_Manager>();
         Velomark::Race_Manager* m = manager.Get();
         if (!m) continue;
@@ -128,6 +181,7 @@ int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
             m->RaceLaps = request.laps;
             lapsSet = true;
         }
+        standstill.Update(*m, Time::time());
         const Velomark::Racer_Detail* player = PlayerDetail(*m);
         if (player && player->RacerFinished() && playerFinishedAt < 0.0f) playerFinishedAt = Time::time();
         if (AllFinished(*m, true)) break;
@@ -139,6 +193,10 @@ int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
     Velomark::Race_Manager* m = manager.Get();
     const Velomark::Racer_Detail* player = m ? PlayerDetail(*m) : nullptr;
     if (m) PrintResults(*m);
+    Log::Info("Longest standstill before the finish: " + standstill.Summary());
+    char simulated[96];
+    std::snprintf(simulated, sizeof simulated, "Race job: %.1f s simulated in %d frames", double(Time::time()), frames);
+    Log::Info(simulated);
     // Let the finish handler pay out and save before the summary reads the record.
     for (int i = 0; i < 10; ++i) runtime.RunFrame(dt);
 

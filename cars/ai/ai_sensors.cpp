@@ -10,9 +10,15 @@ namespace {
 
 enum class Seen { Nothing, Obstacle, PlayerCar };
 
+// Ground this close to the car's own up (the flat at the foot of a slope, the crest of a rise)
+// is somewhere to drive, not an obstacle: a car coming down a dune would otherwise see the flat
+// ahead as a wall and try to reverse back up for ever.
+constexpr float kDrivableGroundCos = 0.7071f;  // 45 degrees
+
 struct Caster {
     const Rigidbody* ownBody;
     const PlayerCarFinder& player;
+    Vector3 up;
 
     Seen Cast(const Vector3& origin, const Vector3& direction, float length, RaycastHit* out = nullptr) const {
         RaycastHit hit;
@@ -21,6 +27,7 @@ struct Caster {
             return Seen::Nothing;
         }
         if (out) *out = hit;
+        if (Vector3::Dot(hit.normal, up) > kDrivableGroundCos) return Seen::Nothing;
         GameObject* object = hit.gameObject();
         return object && player.IsPlayersCar(object->transform()) ? Seen::PlayerCar : Seen::Obstacle;
     }
@@ -41,10 +48,10 @@ bool PlayerCarFinder::IsPlayersCar(Transform& object) const {
 SensorReading ReadSensors(const Transform& car, const Rigidbody* ownBody, const SensorSettings& s,
                           const std::string& playerCarTag) {
     const PlayerCarFinder player(playerCarTag);
-    const Caster caster{ownBody, player};
     const Vector3 forward = car.forward();
     const Vector3 right = car.right();
     const Vector3 up = car.up();
+    const Caster caster{ownBody, player, up};
     const Vector3 origin = car.position() + up * s.sensorHeight;
     const Vector3 front = origin + forward * s.frontSensorStartPoint;
     const Vector3 slantRight = Quaternion::AngleAxis(s.frontSensorsAngle, up) * forward;

@@ -39,7 +39,10 @@ void JX_AI_Helper::GetSteer() {
     const Vector3 local = transform().InverseTransformPoint(calculator->path.corners[1]);
     const float length = local.magnitude();
     if (length <= 0.0f) return;
-    car->_SteeringInput(maxSteer * local.x / length);
+    const float toPath = maxSteer * local.x / length;
+    // Backing out of a wedge with the wheels turned toward the path would swing the nose back
+    // into whatever held the car; turned the other way, it comes out facing its path.
+    car->_SteeringInput(crawlReversal_ ? -toPath : toPath);
 }
 
 void JX_AI_Helper::Sensors() {

@@ -1,16 +1,24 @@
 #include "content/scenes/race_scenes.h"
 
+#include <any>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "cars/ai/random_target_switcher.h"
+#include "cars/ai/respawn.h"
+#include "cars/controls.h"
+#include "cars/player_manager.h"
+#include "cars/templates/buggy_templates.h"
+#include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
 #include "core/game_data.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
 #include "race/finish_manual.h"
 #include "race/race_manager.h"
@@ -68,14 +76,14 @@ Text& Label(GameObject& parent, const char* name, Vector2 centre, int fontSize) 
 
 // The end panel and its handler: the place label, five standings rows, the reward and score
 // texts, three stars and the restart button, on a canvas above the race.
-void BuildEndPanel(GameObject& root) {
+void BuildEndPanel(GameObject& root, GameObject& hud) {
     GameObject& canvasObject = Child(root, "EndCanvas");
     canvasObject.AddComponent<RectTransform>();
     canvasObject.AddComponent<Canvas>().sortingOrder = 10;
     canvasObject.AddComponent<CanvasScaler>();
 
     auto& handler = Child(root, "FinishPointHandler").AddComponent<Velomark::FinishPointHandler>();
-    handler.hud = &Child(root, "HUD");
+    handler.hud = &hud;
     handler.PlayerPosText = &Label(canvasObject, "PlayerPosText", Vector2(0.0f, 120.0f), 96);
 
     GameObject& panel = Element(canvasObject, "FinishPanel", Vector2(0.0f, 0.0f), Vector2(720.0f, 520.0f));
@@ -110,38 +118,99 @@ void BuildEndPanel(GameObject& root) {
     Child(root, "GameFinishManual").AddComponent<Velomark::GameFinishManual>();
 }
 
-void BuildScenePart(GameObject& root) {
+// A button that calls target.method(true) while pressed and target.method(false) on release.
+GameObject& HoldButton(GameObject& parent, const char* name, Vector2 centre, engine::Behaviour& target,
+                       const char* method) {
+    GameObject& o = Element(parent, name, centre, Vector2(140.0f, 140.0f));
+    o.AddComponent<Image>().color = Color(1.0f, 1.0f, 1.0f, 0.35f);
+    auto& trigger = o.AddComponent<engine::EventTrigger>();
+    trigger.onPointerDown.AddBinding(target, method, std::any(true));
+    trigger.onPointerUp.AddBinding(target, method, std::any(false));
+    return o;
+}
+
+// The driving controls and the nitro button the player's hub and the buggies read; a bare
+// stand-in for the race HUD, enough for a race to be driven by touch or by the autopilot.
+void BuildHud(GameObject& hud, PlayerManagerScript& hub) {
+    hud.AddComponent<RectTransform>();
+    hud.AddComponent<Canvas>().sortingOrder = 5;
+    hud.AddComponent<CanvasScaler>();
+
+    auto& controls = hud.AddComponent<Controls>();
+    // Index GameData::controlsType: tilt needs no buttons, the two button layouts both steer
+    // with left and right and brake on the other side.
+    controls.controls.emplace_back(Element(hud, "TiltControls", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f)));
+    for (const char* name : {"ButtonControls", "ArrowControls"}) {
+        GameObject& layout = Element(hud, name, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+        HoldButton(layout, "LeftButton", Vector2(-540.0f, -260.0f), controls, "OnLeftArrow");
+        HoldButton(layout, "RightButton", Vector2(-380.0f, -260.0f), controls, "OnRightArrow");
+        HoldButton(layout, "BrakeButton", Vector2(540.0f, -260.0f), controls, "OnBrake");
+        controls.controls.emplace_back(layout);
+    }
+
+    GameObject& nitro = Element(hud, "NitroButton", Vector2(380.0f, -260.0f), Vector2(140.0f, 140.0f));
+    nitro.AddComponent<Image>().color = Color(0.2f, 0.6f, 1.0f, 0.5f);
+    nitro.AddComponent<Button>();
+    GameObject& filler = Element(nitro, "Filler", Vector2(0.0f, 0.0f), Vector2(140.0f, 140.0f));
+    Image& fill = filler.AddComponent<Image>();
+    fill.type = Image::Type::Filled;
+    auto& booster = nitro.AddComponent<BoosterScript>();
+    booster.NitroButtonFiller = &fill;
+    nitro.AddComponent<engine::EventTrigger>().onPointerDown.AddBinding(booster, "NOSButtonDown");
+    hub.NitroButton = &nitro;
+}
+
+void BuildScenePart(GameObject& root, RaceCars who) {
     root.SetName("RaceScenePart");
-    BuildEndPanel(root);
+    // Switched on by MultiplayerSetup with the race manager. The hub, the HUD and the targets
+    // live under it so they wake after the manager has put the cars on the grid.
+    GameObject& carManager = Child(root, "GlobalCarManager");
+    GameObject& hud = Child(carManager, "HUD");
+    BuildEndPanel(root, hud);
+
+    const bool buggies = who == RaceCars::Buggies;
+    std::vector<Template> playerCars;
+    std::vector<Template> aiCars;
+    for (int i = 0; i < 4; ++i) {
+        playerCars.push_back(Template{buggies ? cars::PlayerBuggyPath(i) : std::string(kStandInPlayerCar)});
+        aiCars.push_back(Template{buggies ? cars::AIBuggyPath(i) : std::string(kStandInAiCars[static_cast<size_t>(i)])});
+    }
 
     GameObject& managerObject = Child(root, "_RaceManager");
     auto& manager = managerObject.AddComponent<Race_Manager>();
-    for (const char* path : kStandInAiCars) manager.AIRacerPrefab.push_back(Template{path});
-    // One of each AI car, in grid order, so a race is the same every time until the AI buggies
-    // bring their own mix.
+    manager.AIRacerPrefab = aiCars;
+    // One of each AI car, in grid order, so the same seed gives the same field.
     manager.AiSpawnOrder = Velomark::eAISpawnOrder::Order;
-    // One template per buggy the player can select; all four are the stand-in for now.
-    manager.playerBuggies.assign(4, Template{kStandInPlayerCar});
+    // Indexed by the selected buggy; the race manager picks from it as it wakes.
+    manager.playerBuggies = playerCars;
+    manager.HumanRacerPrefab = playerCars.front();
     // The game's finish handlers take over when the player is through; the kit's own end rule
     // would wait for AI cars it never counts as finished.
     manager.StopRaceOnPlayerFinish = true;
     managerObject.AddComponent<Velomark::Helpers::SplineInterpolator>();
     managerObject.AddComponent<PlaceholderRaceUI>();
+    if (buggies) managerObject.AddComponent<PlayerRespawn>();
     // On only once MultiplayerSetup has written the race settings, so the set-up reads them.
     managerObject.SetActive(false);
 
     Child(root, "_GameCamera").AddComponent<PlaceholderRaceCamera>();
 
     GameObject& loader = Child(root, "MultiplayerLoader");
-    GameObject& cars = Child(root, "GlobalCarManager");
-    cars.SetActive(false);
+    if (buggies) {
+        auto& hub = Child(carManager, "PlayerManager").AddComponent<PlayerManagerScript>();
+        hub._RaceManager = &manager;
+        BuildHud(hud, hub);
+        Child(carManager, "AiTargets").AddComponent<AiTrackTargets>();
+        Child(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
+    }
+    carManager.SetActive(false);
     auto& setup = Child(root, "MultiplayerSetup").AddComponent<MultiplayerSetup>();
     setup.race_Manager = &manager;
-    setup.playerCar = Template{kStandInPlayerCar};
-    setup.playerOnlineCar = Template{kStandInPlayerCar};
+    setup.playerCar = playerCars.front();
+    setup.playerOnlineCar = playerCars.front();
     setup.AICars = manager.AIRacerPrefab;
     setup.multiplayerLoader = &loader;
-    setup.GlobalCarManager = &cars;
+    setup.GlobalCarManager = &carManager;
 }
 
 // Objects made while another scene is active (an additive load) land in that scene and would go
@@ -170,9 +239,19 @@ const char* LayoutForTrackNumber(const RaceSceneInfo& scene, int trackNo) {
     return scene.layouts[static_cast<size_t>(trackNo < 3 ? trackNo : trackNo - 3)];
 }
 
+engine::NavMeshBuildSettings RaceNavMeshSettings() {
+    engine::NavMeshBuildSettings settings;
+    settings.queryHalfExtents = engine::Vector3(40.0f, 10.0f, 40.0f);
+    return settings;
+}
+
+engine::TemplateBuilder RaceScenePart(RaceCars who) {
+    return [who](GameObject& root) { BuildScenePart(root, who); };
+}
+
 void RegisterRaceTemplates(engine::Runtime& runtime) {
     RegisterTrackTemplates(runtime);
-    runtime.RegisterTemplate(kRaceScenePart, BuildScenePart);
+    runtime.RegisterTemplate(kRaceScenePart, RaceScenePart(RaceCars::Buggies));
     runtime.RegisterTemplate(kStandInPlayerCar, StandInCar({kStandInPlayerSpeed, "Player", "Player"}));
     for (size_t i = 0; i < kStandInAiCars.size(); ++i) {
         runtime.RegisterTemplate(kStandInAiCars[i], StandInCar({kStandInAiSpeeds[i], "AI", ""}));
@@ -239,9 +318,10 @@ void RaceSceneSetup::BuildNavMesh() {
     const auto began = std::chrono::steady_clock::now();
     std::vector<engine::Vector3> vertices;
     std::vector<int> triangles;
-    // Ground to drive on and the solid props that stand on it; the gates are triggers and give
-    // no triangles.
-    for (const engine::Ref<GameObject>& ref : {parts.terrain, parts.road, parts.props}) {
+    // The road alone: the AI drivers follow paths to cars and targets on the track, and a mesh
+    // over the open ground would lead them straight across the island instead of round the
+    // track. Queries find the road from far off it, so a car that ran wide is led back.
+    for (const engine::Ref<GameObject>& ref : {parts.road}) {
         const GameObject* o = ref.Get();
         if (!o) continue;
         for (const engine::Collider* c : o->GetComponentsInChildren<engine::Collider>()) {

@@ -10,11 +10,18 @@
 //   created at run time:
 //     <layout>(Clone)         the track: "Tracks/<layout>" (race_tracks.h)
 //     RaceScenePart(Clone)
-//       _RaceManager          Race_Manager, SplineInterpolator, PlaceholderRaceUI   (off)
+//       GlobalCarManager        switched on with the race manager, so all below wake after it
+//         HUD                   a plain canvas: Controls with its three layouts, the nitro button
+//         PlayerManager         PlayerManagerScript
+//         AiTargets             AiTrackTargets: a target per AI car, running ahead of it
+//         RandomTargetSwitcher  RandomTargetSwitcher
+//       EndCanvas, FinishPointHandler, GameFinishManual   the end panel and its handlers
+//       _RaceManager          Race_Manager, SplineInterpolator, PlaceholderRaceUI, PlayerRespawn (off)
 //       _GameCamera           PlaceholderRaceCamera
-//       MultiplayerSetup      MultiplayerSetup
 //       MultiplayerLoader     the online waiting overlay (empty for now)
-//       GlobalCarManager      switched on with the race manager (empty for now)
+//       MultiplayerSetup      MultiplayerSetup
+//   With the stand-in cars (RaceCars::StandIns) GlobalCarManager stays empty and the race
+//   manager carries no PlayerRespawn.
 //
 // TrackManager takes entry t of `tracks` for track numbers t = 0-2 and entry t - 3 for 3-5. The
 // single-track forest scenes list their own layout three times, so they build it whatever the
@@ -42,9 +49,9 @@ class RaceTrackParts;
 
 inline constexpr const char* kRaceScenePart = "RaceScene/Part";
 
-// The racers until the buggies exist: cars that glide along the waypoints (race_stand_ins.h), the
-// player's car at slot 3 and one of each AI car on the other slots of a five-car grid, each at
-// its own speed.
+// Cars that glide along the waypoints (race_stand_ins.h), for races whose outcome follows from
+// the speeds alone: the player's car at slot 3 and one of each AI car on the other slots of a
+// five-car grid, each at its own speed.
 inline constexpr const char* kStandInPlayerCar = "Cars/StandInPlayer";
 inline constexpr float kStandInPlayerSpeed = 30.0f;
 inline constexpr std::array<const char*, 4> kStandInAiCars = {"Cars/StandInAI1", "Cars/StandInAI2", "Cars/StandInAI3",
@@ -77,7 +84,17 @@ const RaceSceneInfo* FindRaceScene(std::string_view name);
 // The layout TrackManager builds in that scene for a track number; null when it builds none.
 const char* LayoutForTrackNumber(const RaceSceneInfo& scene, int trackNo);
 
-// The track templates, the race scene's working part and the stand-in cars.
+// The navigation mesh of a race track, with queries that find it from 40 m away: a car thrown
+// wide or off a jump still gets a path back.
+engine::NavMeshBuildSettings RaceNavMeshSettings();
+
+// Who races in the working part. The buggies are the game's; the stand-ins carry none of the
+// buggies' hub, HUD, targets or respawn, which all expect a buggy.
+enum class RaceCars { Buggies, StandIns };
+engine::TemplateBuilder RaceScenePart(RaceCars who);
+
+// The track templates, the race scene's working part (with the buggies) and the stand-in cars.
+// The buggy templates themselves come from RegisterContent.
 void RegisterRaceTemplates(engine::Runtime& runtime);
 void BuildRaceScene(engine::Scene& scene, const RaceSceneInfo& info);
 
@@ -89,7 +106,7 @@ public:
     static constexpr int kExecutionOrder = 1;
 
     engine::Ref<TrackManager> trackManager;
-    engine::NavMeshBuildSettings navMeshSettings;
+    engine::NavMeshBuildSettings navMeshSettings = RaceNavMeshSettings();
 
     void Awake() override;
     void Start() override;

@@ -1,7 +1,8 @@
 #pragma once
-// What a race scene uses until the race HUD, the race camera and the buggies exist: a race
-// interface and a camera that only keep what the race manager tells them, and a car that
-// glides along the waypoints at a set speed once the race has started. Each is meant to be
+// What a race scene uses until the race HUD and the race camera exist: a race interface and a
+// camera that only keep what the race manager tells them. And a car that glides along the
+// waypoints at a set speed once the race has started, for races whose outcome must follow from
+// the speeds alone (RaceCars::StandIns); the scenes race the buggies. Each is meant to be
 // replaced, not extended: the real pieces implement the same kit interfaces.
 #include <string>
 #include <utility>

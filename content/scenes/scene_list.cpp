@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cars/ai/ai_buggy_driver.h"
 #include "content/scenes/core_scenes.h"
 #include "content/scenes/race_scenes.h"
 #include "platform/core/engine.h"
@@ -18,6 +19,7 @@ engine::SceneBuilder EmptyScene(const std::string& name) {
 
 void RegisterContent(engine::Runtime& runtime) {
     NameGameLayers();
+    RegisterBuggyTemplatesWithAi(runtime);
     RegisterRaceTemplates(runtime);
     for (const char* name : kSceneNames) {
         const std::string n = name;

@@ -73,6 +73,27 @@ TrackObjects BuildTrack(GameObject& root, std::shared_ptr<const TrackGeometry> g
     ground.terrainLayers = g.terrainLayers;
     o.terrain = terrain;
 
+    // Unseen walls along the terrain's edges: past them there is no ground, and a car that got
+    // there would fall for ever.
+    if (g.terrain) {
+        constexpr float kWallHeight = 60.0f;
+        constexpr float kWallThickness = 4.0f;
+        const Vector3 size = g.terrain->size;
+        const Vector3 middle = g.terrainPosition + Vector3(size.x * 0.5f, 0.0f, size.z * 0.5f);
+        GameObject& edge = Child(root, "WorldEdge");
+        auto wall = [&](Vector3 centre, Vector3 extent) {
+            BoxCollider& b = edge.AddComponent<BoxCollider>();
+            b.size = extent;
+            b.center = centre - edge.transform().position() + Vector3(0.0f, kWallHeight * 0.5f - 20.0f, 0.0f);
+        };
+        const float x = size.x * 0.5f + kWallThickness * 0.5f;
+        const float z = size.z * 0.5f + kWallThickness * 0.5f;
+        wall(middle + Vector3(x, 0.0f, 0.0f), Vector3(kWallThickness, kWallHeight, size.z + 2.0f * kWallThickness));
+        wall(middle - Vector3(x, 0.0f, 0.0f), Vector3(kWallThickness, kWallHeight, size.z + 2.0f * kWallThickness));
+        wall(middle + Vector3(0.0f, 0.0f, z), Vector3(size.x, kWallHeight, kWallThickness));
+        wall(middle - Vector3(0.0f, 0.0f, z), Vector3(size.x, kWallHeight, kWallThickness));
+    }
+
     GameObject& road = Child(root, "Road");
     road.SetTag("Track");
     road.AddComponent<MeshCollider>().sharedMesh = g.road;

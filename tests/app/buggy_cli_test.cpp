@@ -1,4 +1,5 @@
-// The game executable as a user runs it: headless boots, data folders and bad command lines.
+// The game executable as a user runs it: headless boots, data folders, bad command lines and
+// headless races of the real buggies.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,9 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/json/tree.h"
 #include "platform/prefs/prefs.h"
+#include "race/finish_rewards.h"
 
 namespace {
 
@@ -106,25 +113,158 @@ TEST_F(BuggyCli, ACorruptStoreIsMovedAsideAndTheGameStartsWithDefaults) {
 
 namespace {
 
-TEST_F(BuggyCli, TheRaceJobRunsARaceAndSummarisesIt) {
-    RunResult r = RunBuggy("--headless --race forest:1 --laps 1 --seed 3 --data-dir " + dir_.string());
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    for (const char* line : {"1. ", "2. ", "3. ", "4. ", "5. "}) EXPECT_NE(r.output.find(line), std::string::npos) << line;
-    EXPECT_NE(r.output.find("(you)"), std::string::npos) << r.output;
-    const size_t json = r.output.find("{\"finished\":true,\"place\":");
-    ASSERT_NE(json, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("\"coins\":", json), std::string::npos);
-    EXPECT_NE(r.output.find("\"score\":", json), std::string::npos);
+// The job's results rows ("3. AI Player 2  time 01:04  best lap 01:04") and its summary line.
+struct RaceOutput {
+    std::vector<std::string> rows;
+    std::string summary;
+    int place = 0, coins = -1, score = -1;
+};
 
-    // The same seed replays the same race.
-    RunResult again = RunBuggy("--headless --race forest:1 --laps 1 --seed 3 --data-dir " + dir_.string() + "-2");
+int JsonInt(const std::string& json, const std::string& key) {
+    const size_t at = json.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + key.size() + 3);
+}
+
+RaceOutput ParseRace(const std::string& out) {
+    RaceOutput r;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 3 && std::isdigit(static_cast<unsigned char>(line[0])) && line.compare(1, 2, ". ") == 0 &&
+            line.find("  time ") != std::string::npos) {
+            r.rows.push_back(line);
+        }
+        if (line.rfind("{\"finished\"", 0) == 0) r.summary = line;
+    }
+    r.place = JsonInt(r.summary, "place");
+    r.coins = JsonInt(r.summary, "coins");
+    r.score = JsonInt(r.summary, "score");
+    return r;
+}
+
+std::string LineWith(const std::string& out, const std::string& text) {
+    const size_t at = out.find(text);
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+// A fresh record holds 1200 coins and no score.
+constexpr int kFirstCoins = 1200;
+
+struct RaceCase {
+    const char* race;
+    int trackNo;  // 0-based, as the score counts it
+};
+
+TEST_F(BuggyCli, EveryBuggyFinishesALapAndThePlayerIsPaidForThePlace) {
+    for (const RaceCase& c : {RaceCase{"forest:1", 0}, RaceCase{"desert:2", 1}}) {
+        SCOPED_TRACE(c.race);
+        const std::string data = dir_.string() + "-" + std::to_string(c.trackNo);
+        RunResult r = RunBuggy(std::string("--headless --race ") + c.race + " --laps 1 --autopilot --seed 7 --data-dir " + data);
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const RaceOutput race = ParseRace(r.output);
+        ASSERT_EQ(race.rows.size(), 5u) << r.output;
+        for (size_t i = 0; i < race.rows.size(); ++i) {
+            EXPECT_EQ(race.rows[i].rfind(std::to_string(i + 1) + ". ", 0), 0u) << race.rows[i];
+            EXPECT_EQ(race.rows[i].find("--:--"), std::string::npos) << "every car finishes: " << race.rows[i];
+        }
+        EXPECT_EQ(std::count_if(race.rows.begin(), race.rows.end(),
+                                [](const std::string& row) { return row.find("(you)") != std::string::npos; }),
+                  1);
+        EXPECT_EQ(race.summary.rfind("{\"finished\":true,", 0), 0u) << r.output;
+        ASSERT_GE(race.place, 1);
+        ASSERT_LE(race.place, 5);
+        const Velomark::PlaceReward reward = Velomark::RewardForPlace(Velomark::FinishRewardTable::Main, race.place, 0);
+        EXPECT_EQ(race.coins, kFirstCoins + reward.credited) << race.summary;
+        EXPECT_EQ(race.score, Velomark::ScoreGain(race.place, reward.coins, c.trackNo)) << race.summary;
+    }
+}
+
+// A whole race of the game's own field on each of the twelve tracks: three laps, the autopilot
+// in the player's buggy, four AI buggies. The player finishes, is paid for the place, and a
+// top-three place unlocks the next track in the saved record. The AI cars race the track: one of
+// them is always sent after the player's car and the others can be stranded on the scenery (AI
+// cars are never put back), so the test asks that at least half of them finish; the benchmark
+// sweep over seeds reports every car.
+struct TrackRun {
+    const char* race;
+    int environment;
+    int track;  // 1-6
+};
+
+class RaceOnEveryTrack : public BuggyCli, public ::testing::WithParamInterface<TrackRun> {};
+
+TEST_P(RaceOnEveryTrack, ThePlayerFinishesThreeLapsAndTheRecordShowsThePlace) {
+    const TrackRun& c = GetParam();
+    RunResult r = RunBuggy(std::string("--headless --race ") + c.race + " --autopilot --seed 1 --data-dir " + dir_.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const RaceOutput race = ParseRace(r.output);
+    ASSERT_EQ(race.rows.size(), 5u) << r.output;
+    EXPECT_EQ(race.summary.rfind("{\"finished\":true,", 0), 0u) << r.output;
+    int aiFinished = 0;
+    for (const std::string& row : race.rows) {
+        if (row.find("(you)") == std::string::npos && row.find("time --:--") == std::string::npos) ++aiFinished;
+    }
+    EXPECT_GE(aiFinished, 2) << r.output;
+
+    ASSERT_GE(race.place, 1);
+    ASSERT_LE(race.place, 5);
+    const Velomark::PlaceReward reward = Velomark::RewardForPlace(Velomark::FinishRewardTable::Main, race.place, 0);
+    EXPECT_EQ(race.coins, kFirstCoins + reward.credited) << race.summary;
+    EXPECT_EQ(race.score, Velomark::ScoreGain(race.place, reward.coins, c.track - 1)) << race.summary;
+
+    auto store = engine::PrefsStore::Open(dir_);
+    ASSERT_TRUE(store);
+    const std::optional<engine::json::Tree> record = engine::json::Tree::Parse(store->GetString("data"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)["coins"].AsInt(-1), race.coins);
+    EXPECT_EQ((*record)["score"].AsInt(-1), race.score);
+    if (c.track < 6) {
+        const int unlocked = (*record)["environments"].At(size_t(c.environment))["tracks"].At(size_t(c.track))["isUnlocked"].AsInt(-1);
+        EXPECT_EQ(unlocked, race.place <= 3 ? 1 : 0) << "track " << c.track + 1 << " after place " << race.place;
+    }
+}
+
+const TrackRun kTrackRuns[] = {{"forest:1", 0, 1}, {"forest:2", 0, 2}, {"forest:3", 0, 3}, {"forest:4", 0, 4},
+                               {"forest:5", 0, 5}, {"forest:6", 0, 6}, {"desert:1", 1, 1}, {"desert:2", 1, 2},
+                               {"desert:3", 1, 3}, {"desert:4", 1, 4}, {"desert:5", 1, 5}, {"desert:6", 1, 6}};
+
+INSTANTIATE_TEST_SUITE_P(Tracks, RaceOnEveryTrack, ::testing::ValuesIn(kTrackRuns),
+                         [](const ::testing::TestParamInfo<TrackRun>& info) {
+                             std::string name = info.param.race;
+                             name[name.find(':')] = '_';
+                             return name;
+                         });
+
+TEST_F(BuggyCli, TheSameSeedReplaysTheSameRace) {
+    const std::string args = "--headless --race desert:1 --laps 1 --autopilot --seed 3 --data-dir ";
+    RunResult first = RunBuggy(args + dir_.string());
+    RunResult again = RunBuggy(args + dir_.string() + "-2");
     std::error_code ec;
     std::filesystem::remove_all(dir_.string() + "-2", ec);
-    auto summary = [](const std::string& out) {
-        const size_t at = out.find("{\"finished\"");
-        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
-    };
-    EXPECT_EQ(summary(again.output), summary(r.output));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    // Every car's time to the hundredth, in finishing order.
+    const std::string finish = LineWith(first.output, "Race finished at ");
+    ASSERT_FALSE(finish.empty()) << first.output;
+    EXPECT_EQ(LineWith(again.output, "Race finished at "), finish);
+    const RaceOutput a = ParseRace(first.output), b = ParseRace(again.output);
+    EXPECT_EQ(a.rows.size(), 5u);
+    EXPECT_EQ(b.rows, a.rows);
+    EXPECT_FALSE(a.summary.empty());
+    EXPECT_EQ(b.summary, a.summary);
+}
+
+// Without the autopilot the player's buggy gets no input; the AI cars still race, and the one
+// sent after the player's car may shove it along, so where the player ends up is not fixed.
+TEST_F(BuggyCli, WithoutTheAutopilotNobodyDrivesThePlayersBuggy) {
+    RunResult r = RunBuggy("--headless --race forest:2 --laps 1 --data-dir " + dir_.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const RaceOutput race = ParseRace(r.output);
+    ASSERT_EQ(race.rows.size(), 5u) << r.output;
+    EXPECT_EQ(std::count_if(race.rows.begin(), race.rows.end(), [](const std::string& row) { return row.find("(you)") != std::string::npos; }), 1);
+    EXPECT_EQ(race.summary.rfind("{\"finished\":", 0), 0u) << race.summary;
+    EXPECT_EQ(r.output.find("Autopilot"), std::string::npos);
 }
 
 TEST_F(BuggyCli, BadRaceRequestsExitWithTwoAndOneLine) {
@@ -146,7 +286,7 @@ TEST_F(BuggyCli, ACorruptRecordStillStartsTheRaceWithDefaults) {
         store->SetString("data", "{\"coins\": \"lots\", broken");
         ASSERT_TRUE(store->Save());
     }
-    RunResult r = RunBuggy("--headless --race desert:2 --laps 1 --data-dir " + dir_.string());
+    RunResult r = RunBuggy("--headless --race desert:2 --laps 1 --autopilot --data-dir " + dir_.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Save record: score 0, coins 1200"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("{\"finished\":true"), std::string::npos) << r.output;

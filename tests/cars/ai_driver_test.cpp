@@ -61,6 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
                    1, 5.0f, false},
         SensorCase{"PostBesideOnTheRight", [](Scene& s) { Box(s, "post", {8, 1, 0}, {1, 2, 1}); }, 1, -5.0f, false},
         SensorCase{"PostBesideOnTheLeft", [](Scene& s) { Box(s, "post", {-8, 1, 0}, {1, 2, 1}); }, 1, 5.0f, false},
+        // Ground rising 20 degrees ahead (the flat at the foot of a dune seen from its slope):
+        // somewhere to drive, not a wall. A 60-degree bank is an obstacle.
+        SensorCase{"GentleRiseUnderTheCentreRay",
+                   [](Scene& s) {
+                       Box(s, "rise", {0, 0, 8}, {2, 2, 8}).transform().SetRotation(Quaternion::Euler(-20.0f, 0.0f, 0.0f));
+                   },
+                   0, 0.25f, false},
+        SensorCase{"SteepBankUnderTheCentreRay",
+                   [](Scene& s) {
+                       // Turned a little, so its normal leans to -x: -1, mirrored by the reversal.
+                       Box(s, "bank", {0, 0, 8}, {2, 2, 8}).transform().SetRotation(Quaternion::Euler(-60.0f, 20.0f, 0.0f));
+                   },
+                   1, 10.0f, true},
         // Left and right cancel out, so the normal ray decides, mirrored.
         SensorCase{"WallStraightAcross", [](Scene& s) { Box(s, "wall", {0, 1, 7.5f}, {30, 2, 1}); }, 3, -10.0f,
                    true},
@@ -140,6 +153,26 @@ TEST_F(AiTest, ACrawlingCarWithNothingAheadReversesForTheWholePeriodThenDrivesOn
     EXPECT_EQ(runs[2].value, 1.0f);
     EXPECT_NEAR(runs[2].frames * kStep, 2.0f, 2.5f * kStep);
     EXPECT_EQ(runs[3].value, -1.0f);
+}
+
+// Backing out of a wedge, the wheels turn away from the path, so the nose swings toward it.
+TEST_F(AiTest, ACrawlReversalSteersAwayFromThePathAndForwardSteersBack) {
+    AiCar ai;
+    Build([&](Scene& s) {
+        ai = StillAiCar(s);
+        Box(s, "wall", {0, 1, 2.5f}, {10, 2, 1});
+    });
+    ai.route->path.corners = {Vector3(0, 1, 0), Vector3(10, 1, 10)};
+    ai.route->target = Ref<Transform>();
+    float forwardSteer = 0.0f, reverseSteer = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        Step();
+        ai.route->path.corners = {Vector3(0, 1, 0), Vector3(10, 1, 10)};
+        (ai.car->_AccelerationInput() < 0.0f ? reverseSteer : forwardSteer) = ai.car->_SteeringInput();
+    }
+    EXPECT_GT(forwardSteer, 0.0f) << "toward the path on its right";
+    EXPECT_LT(reverseSteer, 0.0f);
+    EXPECT_NEAR(reverseSteer, -forwardSteer, 1e-4f);
 }
 
 TEST_F(AiTest, AnObstacleUnderTheCentreRayKeepsTheCarReversingUntilItGoes) {

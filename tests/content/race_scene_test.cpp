@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "cars/ai/jx_ai_nav_mesh_path_calculator.h"
+#include "cars/autopilot.h"
+#include "cars/controls.h"
+#include "cars/player_manager.h"
+#include "cars/vehicle_handling.h"
 #include "content/scenes/race_scenes.h"
 #include "content/scenes/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
@@ -45,6 +50,8 @@ void ResetStatics() {
     Velomark::LocalPlayerCar::ResetForTests();
     Velomark::OnlineRaceLink::ResetForTests();
     FramePacing::ResetForTests();
+    Controls::ResetForTests();
+    PlayerManagerScript::ResetForTests();
     Physics::ResetForTests();
 }
 
@@ -168,6 +175,7 @@ class RaceOnEachTrack : public RaceSceneTest, public ::testing::WithParamInterfa
 TEST_P(RaceOnEachTrack, StandInsFinishThreeLapsInTheOrderOfTheirSpeeds) {
     const SceneCase& c = GetParam();
     content::RegisterContent(world_.runtime());
+    world_.AddTemplate(content::kRaceScenePart, content::RaceScenePart(content::RaceCars::StandIns));
     constexpr float kFaster = 1.5f;
     world_.AddTemplate(content::kStandInPlayerCar,
                        content::StandInCar({content::kStandInPlayerSpeed * kFaster, "Player", "Player"}));
@@ -214,6 +222,92 @@ const SceneCase kLayoutCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RaceScenes, RaceOnEachTrack, ::testing::ValuesIn(kLayoutCases), CaseName);
+
+// The game's own field: the autopilot in the player's buggy and the four AI buggies, one lap.
+// Every car gets round, and none stands still for more than 15 s.
+TEST_F(RaceSceneTest, TheBuggiesAllFinishALapAndNoneStaysStuck) {
+    Load("ForestBeachEnvTrack2", 0);
+    GameObject::Create("Autopilot").AddComponent<cars::Autopilot>();
+    world_.Step();
+    Race_Manager* m = Manager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->IsRaceReady);
+    ASSERT_EQ(m->ListRacers.size(), 5u);
+    m->RaceLaps = 1;
+    size_t players = 0;
+    for (const auto& r : m->ListRacers) {
+        ASSERT_TRUE(r->me) << r->RacerName();
+        EXPECT_NE(r->me->gameObject().GetComponent<vehicleHandling>(), nullptr) << r->RacerName() << " is a buggy";
+        players += r->IsPlayer() ? 1 : 0;
+    }
+    EXPECT_EQ(players, 1u);
+    ASSERT_NE(PlayerManagerScript::instance.Get(), nullptr);
+    EXPECT_EQ(PlayerManagerScript::instance->Car.Get(), m->racer.Get()) << "the hub holds the player's buggy";
+
+    struct Watch {
+        Vector3 anchor;
+        float since = 0.0f;
+        float longest = 0.0f;
+    };
+    std::vector<Watch> watches(m->ListRacers.size());
+    const auto allFinished = [&] {
+        const float now = Time::time();
+        for (size_t i = 0; i < m->ListRacers.size(); ++i) {
+            const auto& r = m->ListRacers[i];
+            Watch& w = watches[i];
+            const Vector3 at = r->me ? r->me->position() : Vector3::zero();
+            if (!m->IsRaceStarted || r->RacerFinished() || (at - w.anchor).magnitude() > 3.0f) {
+                w.anchor = at;
+                w.since = now;
+            }
+            w.longest = std::max(w.longest, now - w.since);
+        }
+        return std::all_of(m->ListRacers.begin(), m->ListRacers.end(), [](const auto& r) { return r->RacerFinished(); });
+    };
+    EXPECT_TRUE(world_.RunUntil(allFinished, 240.0f)) << "every car should finish";
+    for (size_t i = 0; i < m->ListRacers.size(); ++i) {
+        const auto& r = m->ListRacers[i];
+        SCOPED_TRACE(r->RacerName());
+        EXPECT_TRUE(r->RacerFinished());
+        EXPECT_EQ(r->RacerLapTimes().size(), 1u);
+        EXPECT_LE(watches[i].longest, 15.0f) << "stuck in one place";
+    }
+}
+
+// Each AI car drives toward a target of its own that runs ahead of it round the track, apart from
+// the one the target switcher sends after the player's car.
+TEST_F(RaceSceneTest, AiCarsFollowTargetsAheadOnTheTrackAndOnePursuesThePlayer) {
+    Load("ForestBeachEnvTrack2", 0);
+    world_.Step();
+    Race_Manager* m = Manager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(world_.RunUntil([&] { return m->IsRaceStarted; }, 10.0f));
+    world_.RunFor(3.0f);
+    const std::vector<JX_AI_NavMeshPathCalculator*> routes = FindObjectsOfType<JX_AI_NavMeshPathCalculator>();
+    ASSERT_EQ(routes.size(), 4u);
+    int pursuers = 0;
+    std::vector<Vector3> before;
+    for (const JX_AI_NavMeshPathCalculator* route : routes) {
+        ASSERT_TRUE(route->target) << route->gameObject().name();
+        if (route->target->CompareTag("PlayerCar")) {
+            ++pursuers;
+            continue;
+        }
+        EXPECT_EQ(route->target->name(), route->gameObject().name() + " Target");
+        const float ahead = (route->target->position() - route->transform().position()).magnitude();
+        EXPECT_GT(ahead, 10.0f) << route->gameObject().name();
+        EXPECT_LT(ahead, 30.0f) << route->gameObject().name();
+        EXPECT_GE(route->path.corners.size(), 2u) << "the road leads there";
+        before.push_back(route->target->position());
+    }
+    EXPECT_EQ(pursuers, 1);
+    world_.RunFor(5.0f);
+    size_t i = 0;
+    for (const JX_AI_NavMeshPathCalculator* route : routes) {
+        if (route->target->CompareTag("PlayerCar")) continue;
+        EXPECT_GT((route->target->position() - before[i++]).magnitude(), 20.0f) << "moves on with its car";
+    }
+}
 
 // ---- bad input ----
 

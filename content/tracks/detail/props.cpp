@@ -155,8 +155,9 @@ std::vector<Prop> PlaceProps(const TrackLayout& layout, const CentreLine& line, 
             if (!taken.Free(x, z, r)) continue;
             Prop p;
             p.kind = kind;
-            // Rocks settle into the ground rather than balancing on it.
-            const double sink = kind == PropKind::Rock ? 0.25 * scale : 0.0;
+            // Rocks settle into the ground rather than balancing on it, but only a little: one
+            // that stands lower than a buggy's wheels are tall is something it gets stranded on.
+            const double sink = kind == PropKind::Rock ? 0.1 * scale : 0.0;
             p.pose.position = Vector3(float(x), float(h - sink), float(z));
             p.pose.rotation = Quaternion::Euler(0.0f, yaw, 0.0f);
             p.scale = scale;

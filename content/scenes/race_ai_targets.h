@@ -1,0 +1,37 @@
+#pragma once
+// Where the AI cars of a race drive: each AI car's path calculator gets a target of its own that
+// runs a little ahead of the car along the track's waypoints, so the navigation path leads round
+// the track. The target switcher only fills calculators that have no target, so these stay,
+// apart from the one car it sends after the player's.
+#include <vector>
+
+#include "cars/ai/jx_ai_nav_mesh_path_calculator.h"
+#include "platform/core/engine.h"
+#include "race/track_line.h"
+
+namespace content {
+
+class AiTrackTargets : public engine::Behaviour {
+public:
+    // Before the path calculators recompute their paths.
+    static constexpr int kExecutionOrder = JX_AI_NavMeshPathCalculator::kExecutionOrder - 10;
+
+    // How far ahead of its car, along the waypoints, each target runs (m).
+    float leadDistance = 25.0f;
+
+    void Start() override;
+    void Update() override;
+
+    // The target made for a calculator; null when it has none of ours.
+    engine::Transform* TargetOf(const JX_AI_NavMeshPathCalculator& calculator) const;
+
+private:
+    struct Lead {
+        engine::Ref<JX_AI_NavMeshPathCalculator> calculator;
+        engine::Ref<engine::Transform> target;
+        Velomark::TrackLine line;
+    };
+    std::vector<Lead> leads_;
+};
+
+}  // namespace content
