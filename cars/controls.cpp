@@ -57,12 +57,19 @@ void Controls::Update() {
 }
 
 void Controls::KeyboardStandIn() {
-    if (Input::GetKeyDown(KeyCode::LeftArrow)) OnLeftArrow(true);
-    if (Input::GetKeyUp(KeyCode::LeftArrow)) OnLeftArrow(false);
-    if (Input::GetKeyDown(KeyCode::RightArrow)) OnRightArrow(true);
-    if (Input::GetKeyUp(KeyCode::RightArrow)) OnRightArrow(false);
-    if (Input::GetKeyDown(KeyCode::DownArrow)) OnBrake(true);
-    if (Input::GetKeyUp(KeyCode::DownArrow)) OnBrake(false);
+    // Arrows or A/D steer like the on-screen arrows, Down or S brakes; either key of a pair
+    // holds the button while the other is still down.
+    const auto edge = [](KeyCode a, KeyCode b, bool down) {
+        const bool changed = down ? (Input::GetKeyDown(a) || Input::GetKeyDown(b)) : (Input::GetKeyUp(a) || Input::GetKeyUp(b));
+        const bool held = Input::GetKey(a) || Input::GetKey(b);
+        return changed && held == down;
+    };
+    if (edge(KeyCode::LeftArrow, KeyCode::A, true)) OnLeftArrow(true);
+    if (edge(KeyCode::LeftArrow, KeyCode::A, false)) OnLeftArrow(false);
+    if (edge(KeyCode::RightArrow, KeyCode::D, true)) OnRightArrow(true);
+    if (edge(KeyCode::RightArrow, KeyCode::D, false)) OnRightArrow(false);
+    if (edge(KeyCode::DownArrow, KeyCode::S, true)) OnBrake(true);
+    if (edge(KeyCode::DownArrow, KeyCode::S, false)) OnBrake(false);
 }
 
 void Controls::OnBrake(bool isPress) { acceleration = isPress ? -1.0f : 1.0f; }

@@ -1,6 +1,8 @@
 #include "app/buggy/game_app.h"
 
+#include "app/buggy/input_script_file.h"
 #include "app/buggy/race_job.h"
+#include "app/buggy/window_app.h"
 
 #include <atomic>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "core/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
+#include "platform/view/window.h"
 
 using namespace engine;
 
@@ -85,12 +88,22 @@ int RunGame(const Options& options) {
     Log::ParseLevel(options.logLevel, level);
     Log::SetConsoleLevel(level);
 
-    if (!options.headless) {
-        std::fprintf(stderr, "buggy: this build draws no window; run it with --headless\n");
-        return 2;
-    }
     std::optional<RaceRequest> race;
     if (auto code = CheckRaceOptions(options, race)) return *code;
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr, "buggy: --screenshot draws a frame and needs the window (SDL_VIDEODRIVER=offscreen draws without a display)\n");
+        return 2;
+    }
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+        script = ReadInputScriptFile(options.inputScript);
+        if (!script) return 2;
+    }
+    std::unique_ptr<Window> window;
+    if (!options.headless) {
+        window = OpenGameWindow(options);
+        if (!window) return 2;
+    }
 
     Random::InitState(options.seed);
     if (!Prefs::Open(options.dataDir)) {
@@ -105,7 +118,12 @@ int RunGame(const Options& options) {
         GameData::EnsureInitialized();
         StoreFirstRunDefaults();
         LogStartState();
-        code = race ? RunRaceJob(runtime, *race, static_cast<float>(options.frameTime)) : RunScenes(runtime, options);
+        if (script) PlayInputScript(std::move(*script));
+        if (window) {
+            code = RunWindowed(runtime, *window, options, race);
+        } else {
+            code = race ? RunRaceJob(runtime, *race, static_cast<float>(options.frameTime)) : RunScenes(runtime, options);
+        }
     }
     // A clean shutdown writes what is still pending in the store.
     Prefs::Shutdown();

@@ -19,7 +19,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     auto* frames = cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     auto* seconds = cli.add_option("--seconds", out.seconds, "Stop after this much game time")->check(CLI::PositiveNumber);
     frames->excludes(seconds);
-    cli.add_option("--frame-time", out.frameTime, "Fixed frame time of a headless run, in seconds")
+    cli.add_option("--frame-time", out.frameTime, "Fixed frame time, in seconds (the window runs at the same step)")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--seed", out.seed, "Seed of the run's random numbers");
     std::string dataDir;
@@ -31,6 +31,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--buggy", out.buggy, "Race with this buggy (0-3) instead of the selected one");
     cli.add_option("--laps", out.laps, "Laps of the race (at least 1)");
     cli.add_flag("--autopilot", out.autopilot, "Let the autopilot drive the player's buggy");
+    auto* shot = cli.add_option("--screenshot", out.screenshot, "Write a PNG of the frame at --screenshot-at, then exit");
+    auto* shotAt = cli.add_option("--screenshot-at", out.screenshotAt, "Game time of the screenshot, in seconds (default 0)")
+                       ->check(CLI::NonNegativeNumber);
+    shotAt->needs(shot);
+    cli.add_option("--input-script", out.inputScript, "Play timed input from this file (see the README)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -21,6 +21,11 @@ struct Options {
     std::optional<int> buggy;
     int laps = 3;
     bool autopilot = false;
+    // Tools for tests and bug reports: a PNG of the frame at a game time (then the run ends),
+    // and timed input played from a file.
+    std::string screenshot;
+    double screenshotAt = 0.0;
+    std::string inputScript;
 };
 
 // Parses argv. Returns an exit code when the program should stop right away (help: 0, bad

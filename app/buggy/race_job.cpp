@@ -10,6 +10,8 @@
 #include "core/shared_state.h"
 #include "platform/core/engine.h"
 #include "platform/json/writer.h"
+#include "platform/ui/ui.h"
+#include "race/hud/hud_popups.h"
 #include "race/race_manager.h"
 #include "race/finish_rewards.h"
 
@@ -140,7 +142,24 @@ std::string RaceSceneName(const RaceRequest& request) {
     return request.track <= 3 ? "desert_01" : "desert_02night";
 }
 
-int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
+// The path UI::Click takes: object names from the scene root down.
+static std::string PathOf(const Transform& t) {
+    std::string path = t.gameObject().name();
+    for (const Transform* p = t.parent(); p; p = p->parent()) path = p->gameObject().name() + "/" + path;
+    return path;
+}
+
+void TapThroughTutorial() {
+    // The freeze starts as the loading cover goes; until then the button is under it.
+    if (Time::timeScale() != 0.0f) return;
+    const Velomark::HudTutorial* tutorial = FindObjectOfType<Velomark::HudTutorial>();
+    if (!tutorial || !tutorial->WillRun()) return;
+    const GameObject* next = tutorial->nextBtn.Get();
+    if (!next || !next->activeInHierarchy()) return;
+    if (UI::Click(PathOf(next->transform()))) Log::Info("Race job: tapped the first-race tutorial on");
+}
+
+bool StartRace(Runtime& runtime, const RaceRequest& request) {
     // The selections the menu would have written before loading the race.
     GameData::selectedEnvironment = request.environment;
     GameData::trackNo = request.track - 1;
@@ -154,33 +173,48 @@ int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
     } else {
         progression.SetDesertTrackSelected(request.track);
     }
-    const int storedBuggy = progression.GetBuggySelected();
     if (request.buggy) progression.SetBuggySelected(*request.buggy);
 
     const std::string scene = RaceSceneName(request);
     if (!runtime.LoadSceneNow(scene)) {
         std::fprintf(stderr, "buggy: the race scene '%s' could not be loaded\n", scene.c_str());
-        return 1;
+        return false;
     }
     // Drives the player's car through the HUD's controls; without it nobody does, and the race
     // ends when the rivals are through.
     if (request.autopilot) GameObject::Create("Autopilot").AddComponent<cars::Autopilot>();
+    return true;
+}
 
-    bool lapsSet = false;
+void RaceLaps::Update(const RaceRequest& request) {
+    if (set_) return;
+    if (!manager_) manager_ = FindObjectOfType<Velomark::Race_Manager>();
+    Velomark::Race_Manager* m = manager_.Get();
+    if (!m || !m->IsRaceReady) return;
+    m->RaceLaps = request.laps;
+    set_ = true;
+}
+
+int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
+    RewardProperties& progression = RewardProperties::Instance();
+    const int storedBuggy = progression.GetBuggySelected();
+    if (!StartRace(runtime, request)) return 1;
+
+    RaceLaps lapsOverride;
     float playerFinishedAt = -1.0f;
     Ref<Velomark::Race_Manager> manager;
     StandstillWatch standstill;
     int frames = 0;
-    while (Time::time() < kMaxRaceSeconds) {
+    // Frames as well as game time: a race frozen for good must still end.
+    const int maxFrames = static_cast<int>(2.0f * kMaxRaceSeconds / dt);
+    while (Time::time() < kMaxRaceSeconds && frames < maxFrames) {
         runtime.RunFrame(dt);
         ++frames;
+        TapThroughTutorial();
         if (!manager) manager = FindObjectOfType<Velomark::Race_Manager>();
         Velomark::Race_Manager* m = manager.Get();
         if (!m) continue;
-        if (!lapsSet && m->IsRaceReady) {
-            m->RaceLaps = request.laps;
-            lapsSet = true;
-        }
+        lapsOverride.Update(request);
         standstill.Update(*m, Time::time());
         const Velomark::Racer_Detail* player = PlayerDetail(*m);
         if (player && player->RacerFinished() && playerFinishedAt < 0.0f) playerFinishedAt = Time::time();

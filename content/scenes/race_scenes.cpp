@@ -13,6 +13,11 @@
 #include "cars/player_manager.h"
 #include "cars/templates/buggy_templates.h"
 #include "content/scenes/race_ai_targets.h"
+#include "platform/render/camera.h"
+#include "race/camera/look_at.h"
+#include "race/camera/race_camera.h"
+#include "race/hud/race_hud_builder.h"
+#include "race/hud/pause_screen.h"
 #include "content/scenes/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
 #include "core/game_data.h"
@@ -76,14 +81,13 @@ Text& Label(GameObject& parent, const char* name, Vector2 centre, int fontSize) 
 
 // The end panel and its handler: the place label, five standings rows, the reward and score
 // texts, three stars and the restart button, on a canvas above the race.
-void BuildEndPanel(GameObject& root, GameObject& hud) {
+Velomark::FinishPointHandler& BuildEndPanel(GameObject& root) {
     GameObject& canvasObject = Child(root, "EndCanvas");
     canvasObject.AddComponent<RectTransform>();
     canvasObject.AddComponent<Canvas>().sortingOrder = 10;
     canvasObject.AddComponent<CanvasScaler>();
 
     auto& handler = Child(root, "FinishPointHandler").AddComponent<Velomark::FinishPointHandler>();
-    handler.hud = &hud;
     handler.PlayerPosText = &Label(canvasObject, "PlayerPosText", Vector2(0.0f, 120.0f), 96);
 
     GameObject& panel = Element(canvasObject, "FinishPanel", Vector2(0.0f, 0.0f), Vector2(720.0f, 520.0f));
@@ -116,6 +120,28 @@ void BuildEndPanel(GameObject& root, GameObject& hud) {
     handler.msg->SetActive(false);
 
     Child(root, "GameFinishManual").AddComponent<Velomark::GameFinishManual>();
+    return handler;
+}
+
+// The end panel's buttons restart the race or leave for the menu through the pause screen.
+void BindEndPanelButtons(Velomark::FinishPointHandler& handler, engine::Behaviour& screens) {
+    if (GameObject* restart = handler.restartBtn.Get()) restart->GetComponent<Button>()->onClick.AddBinding(screens, "RestartGame");
+    if (const GameObject* panel = handler.FinishPanel.Get()) {
+        if (const engine::Transform* menu = panel->transform().Find("MenuButton")) {
+            menu->gameObject().GetComponent<Button>()->onClick.AddBinding(screens, "GoToMainMenuScene");
+        }
+    }
+}
+
+// The race camera: a chase camera the race manager points at the player's car, banking with the
+// steering. Under the car manager so it wakes after the manager has handed it the car.
+void BuildRaceCamera(GameObject& parent) {
+    GameObject& o = Child(parent, "_GameCamera");
+    o.SetTag("MainCamera");
+    auto& camera = o.AddComponent<engine::Camera>();
+    auto& chase = o.AddComponent<Velomark::Race_Camera>();
+    chase.CameraComponent = camera;
+    o.AddComponent<Velomark::LookAt>().race_Camera = chase;
 }
 
 // A button that calls target.method(true) while pressed and target.method(false) on release.
@@ -129,12 +155,12 @@ GameObject& HoldButton(GameObject& parent, const char* name, Vector2 centre, eng
     return o;
 }
 
-// The driving controls and the nitro button the player's hub and the buggies read; a bare
-// stand-in for the race HUD, enough for a race to be driven by touch or by the autopilot.
-void BuildHud(GameObject& hud, PlayerManagerScript& hub) {
-    hud.AddComponent<RectTransform>();
-    hud.AddComponent<Canvas>().sortingOrder = 5;
-    hud.AddComponent<CanvasScaler>();
+// The driving controls and the nitro button the player's hub and the buggies read, on the race
+// HUD's canvas so they hide with it at the finish.
+void BuildDrivingControls(GameObject& hud, PlayerManagerScript& hub) {
+    auto& rect = hud.AddComponent<RectTransform>();
+    rect.SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f));
+    rect.SetSizeDelta(Vector2(0.0f, 0.0f));
 
     auto& controls = hud.AddComponent<Controls>();
     // Index GameData::controlsType: tilt needs no buttons, the two button layouts both steer
@@ -165,8 +191,7 @@ void BuildScenePart(GameObject& root, RaceCars who) {
     // Switched on by MultiplayerSetup with the race manager. The hub, the HUD and the targets
     // live under it so they wake after the manager has put the cars on the grid.
     GameObject& carManager = Child(root, "GlobalCarManager");
-    GameObject& hud = Child(carManager, "HUD");
-    BuildEndPanel(root, hud);
+    Velomark::FinishPointHandler& endPanel = BuildEndPanel(root);
 
     const bool buggies = who == RaceCars::Buggies;
     std::vector<Template> playerCars;
@@ -188,20 +213,27 @@ void BuildScenePart(GameObject& root, RaceCars who) {
     // would wait for AI cars it never counts as finished.
     manager.StopRaceOnPlayerFinish = true;
     managerObject.AddComponent<Velomark::Helpers::SplineInterpolator>();
-    managerObject.AddComponent<PlaceholderRaceUI>();
-    if (buggies) managerObject.AddComponent<PlayerRespawn>();
     // On only once MultiplayerSetup has written the race settings, so the set-up reads them.
     managerObject.SetActive(false);
 
-    Child(root, "_GameCamera").AddComponent<PlaceholderRaceCamera>();
-
     GameObject& loader = Child(root, "MultiplayerLoader");
     if (buggies) {
+        managerObject.AddComponent<PlayerRespawn>();
+        const Velomark::RaceHud raceHud = Velomark::BuildRaceHud(managerObject, carManager);
+        endPanel.hud = raceHud.canvas;
+        if (raceHud.screens) BindEndPanelButtons(endPanel, *raceHud.screens);
+        BuildRaceCamera(carManager);
         auto& hub = Child(carManager, "PlayerManager").AddComponent<PlayerManagerScript>();
         hub._RaceManager = &manager;
-        BuildHud(hud, hub);
+        GameObject& controls = Child(*raceHud.canvas, "HUD");
+        BuildDrivingControls(controls, hub);
         Child(carManager, "AiTargets").AddComponent<AiTrackTargets>();
         Child(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
+    } else {
+        // The stand-ins race without the HUD and camera, which expect a buggy.
+        managerObject.AddComponent<PlaceholderRaceUI>();
+        Child(root, "_GameCamera").AddComponent<PlaceholderRaceCamera>();
+        endPanel.hud = &Child(carManager, "HUD");
     }
     carManager.SetActive(false);
     auto& setup = Child(root, "MultiplayerSetup").AddComponent<MultiplayerSetup>();

@@ -10,18 +10,22 @@
 //   created at run time:
 //     <layout>(Clone)         the track: "Tracks/<layout>" (race_tracks.h)
 //     RaceScenePart(Clone)
-//       GlobalCarManager        switched on with the race manager, so all below wake after it
-//         HUD                   a plain canvas: Controls with its three layouts, the nitro button
+//       GlobalCarManager      switched on with the race manager, so all below wake after it
+//         RaceHud               the race HUD canvas (race/hud), with HUD: Controls with its three
+//                               layouts and the nitro button
+//         RaceScreens           the pause screen and loading screen
+//         _GameCamera           Camera, Race_Camera, LookAt (tag "MainCamera")
 //         PlayerManager         PlayerManagerScript
 //         AiTargets             AiTrackTargets: a target per AI car, running ahead of it
 //         RandomTargetSwitcher  RandomTargetSwitcher
 //       EndCanvas, FinishPointHandler, GameFinishManual   the end panel and its handlers
-//       _RaceManager          Race_Manager, SplineInterpolator, PlaceholderRaceUI, PlayerRespawn (off)
-//       _GameCamera           PlaceholderRaceCamera
+//       _RaceManager          Race_Manager, SplineInterpolator, PlayerRespawn, HUD_Script,
+//                             Race_UI, Race_Audio (off)
 //       MultiplayerLoader     the online waiting overlay (empty for now)
 //       MultiplayerSetup      MultiplayerSetup
-//   With the stand-in cars (RaceCars::StandIns) GlobalCarManager stays empty and the race
-//   manager carries no PlayerRespawn.
+//   With the stand-in cars (RaceCars::StandIns) GlobalCarManager holds only an empty HUD, the
+//   race manager carries PlaceholderRaceUI instead of the HUD and audio, and "_GameCamera" sits
+//   beside it with PlaceholderRaceCamera.
 //
 // TrackManager takes entry t of `tracks` for track numbers t = 0-2 and entry t - 3 for 3-5. The
 // single-track forest scenes list their own layout three times, so they build it whatever the

@@ -1,5 +1,7 @@
 #include "platform/view/window.h"
 
+#include "platform/view/driver_pins.h"
+
 #include <epoxy/gl.h>
 
 #include <SDL.h>
@@ -25,6 +27,15 @@ bool Window::Fail(std::string message) {
 bool Window::Open(const WindowOptions& options) {
     Close();
     error_.clear();
+    // With no display server named and no driver asked for there is nothing to find; asking SDL
+    // anyway has its back ends print their own complaints.
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!options.allowOffscreen && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        return Fail("no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return Fail(std::string("no display available (") + SDL_GetError() + ")");
     }
@@ -61,6 +72,7 @@ bool Window::Open(const WindowOptions& options) {
                     std::to_string(epoxy_gl_version() % 10));
     }
     contextId_ = gl::Context::Begin();
+    PinGraphicsDrivers();
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
         Log::Debug("Window: no vertical sync here; frames are not paced by the display");
     }
@@ -80,7 +92,10 @@ void Window::Close() {
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) {
+        PinGraphicsDrivers();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     videoStarted_ = false;
     width_ = height_ = 0;
 }

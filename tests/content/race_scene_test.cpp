@@ -61,6 +61,9 @@ protected:
     void SetUp() override {
         ResetStatics();
         dataDir_ = content::tracks::TrackDataDir();
+        // A player past the first-run tutorials: the first race would otherwise wait for the
+        // HUD's tutorial to be tapped through.
+        Prefs::SetInt(GameData::TUTORIALKEY, 0);
     }
     void TearDown() override {
         content::tracks::SetTrackDataDir(dataDir_);

@@ -14,7 +14,7 @@
 #include "platform/ui/ui.h"
 #include "platform/view/view_renderer.h"
 #include "platform/view/window.h"
-#include "driver_pins.h"
+#include "platform/view/driver_pins.h"
 
 using namespace engine;
 
