@@ -13,6 +13,7 @@
 #include "cars/player_manager.h"
 #include "cars/templates/buggy_templates.h"
 #include "content/scenes/race_ai_targets.h"
+#include "content/scenes/race_lighting.h"
 #include "platform/render/camera.h"
 #include "race/camera/look_at.h"
 #include "race/camera/race_camera.h"
@@ -293,6 +294,8 @@ void RegisterRaceTemplates(engine::Runtime& runtime) {
 void BuildRaceScene(engine::Scene& scene, const RaceSceneInfo& info) {
     // The menu writes this before it loads the scene; a scene loaded directly says it itself.
     GameData::isDay = info.isDay;
+    const int environment = std::string_view(info.layouts[0]).starts_with("desert") ? kDesertEnvironment : kForestEnvironment;
+    ApplyRaceLighting(scene, info.isDay, environment);
     const char* layout = LayoutForTrackNumber(info, GameData::trackNo);
     Log::Info(std::string("Race scene '") + info.name + "' (" + (info.isDay ? "by day" : "at night") +
               "): track number " + std::to_string(GameData::trackNo) + " builds " + (layout ? layout : "no track"));

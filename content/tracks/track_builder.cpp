@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/tracks/track_components.h"
+#include "content/tracks/track_visuals.h"
 #include "platform/physics/physics.h"
 
 using namespace engine;
@@ -149,6 +150,7 @@ TrackObjects BuildTrack(GameObject& root, std::shared_ptr<const TrackGeometry> g
         info.radius = p.radius;
     }
     o.props = props;
+    o.visuals = AddTrackVisuals(root, geometry);
     return o;
 }
 

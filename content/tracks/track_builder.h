@@ -13,6 +13,7 @@
 //     Coins                 empty: coin rows are laid out along the waypoints at race set-up
 //     Props                 "<kind>_<i>": capsule (tree, palm, cactus) or box (rock, fence)
 //                           collider, PropInfo, tag "Environment", layer 0
+//     Visuals               drawn meshes only (track_visuals.h)
 //
 // Triggers are on the "Ignore Raycast" layer so AI sensors and wheels see only solid ground.
 // The race components (waypoint, checkpoint, spawn, start and finish markers, the track
@@ -42,6 +43,7 @@ struct TrackObjects {
     engine::Ref<engine::GameObject> powerUps;
     engine::Ref<engine::GameObject> coins;
     engine::Ref<engine::GameObject> props;
+    engine::Ref<engine::GameObject> visuals;
     // The containers' children, in name order, parallel to the geometry's lists.
     std::vector<engine::Ref<engine::GameObject>> waypointItems;
     std::vector<engine::Ref<engine::GameObject>> spawnPointItems;

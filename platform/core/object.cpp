@@ -9,10 +9,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    uint32_t generation = 1;
-    bool alive = false;
-};
+using Slot = ObjectTable::Slot;
 
 // Never destroyed: Refs held by statics may still be checked during shutdown.
 struct Table {
@@ -35,6 +32,8 @@ ObjectHandle ObjectTable::Acquire() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        slots_ = t.slots.data();
+        slotCount_ = t.slots.size();
     }
     t.slots[index].alive = true;
     return {index, t.slots[index].generation};
@@ -48,13 +47,6 @@ void ObjectTable::Release(ObjectHandle h) {
     s.alive = false;
     if (++s.generation == 0) s.generation = 1;
     t.free.push_back(h.index);
-}
-
-bool ObjectTable::IsAlive(ObjectHandle h) {
-    const Table& t = TheTable();
-    if (h.generation == 0 || h.index >= t.slots.size()) return false;
-    const Slot& s = t.slots[h.index];
-    return s.alive && s.generation == h.generation;
 }
 
 Object::Object() : handle_(ObjectTable::Acquire()) {}

@@ -1,5 +1,6 @@
 #pragma once
 // Identity of engine objects and the liveness table behind Ref<T>.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -17,7 +18,22 @@ class ObjectTable {
 public:
     static ObjectHandle Acquire();
     static void Release(ObjectHandle h);
-    static bool IsAlive(ObjectHandle h);
+    // Inline: every Ref read asks this, many thousand times a frame.
+    static bool IsAlive(ObjectHandle h) {
+        if (h.generation == 0 || h.index >= slotCount_) return false;
+        const Slot& s = slots_[h.index];
+        return s.alive && s.generation == h.generation;
+    }
+
+    struct Slot {
+        uint32_t generation = 1;
+        bool alive = false;
+    };
+
+private:
+    // A view of the table's slots, refreshed whenever the table grows.
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t slotCount_ = 0;
 };
 
 // Base of everything a Ref<T> may point at: game objects and components.

@@ -15,14 +15,30 @@ Vector3 DivScale(const Vector3& v, const Vector3& s) { return Vector3(SafeDiv(v.
 
 Transform::~Transform() = default;
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    const uint64_t stamp = worldChangeStamp();
+    if (stamp != positionStamp_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionStamp_ = stamp;
+    }
+    return worldPosition_;
+}
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Touch();
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    const uint64_t stamp = worldChangeStamp();
+    if (stamp != rotationStamp_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationStamp_ = stamp;
+    }
+    return worldRotation_;
+}
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
@@ -35,7 +51,13 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    const uint64_t stamp = worldChangeStamp();
+    if (stamp != scaleStamp_) {
+        worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+        scaleStamp_ = stamp;
+    }
+    return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

@@ -95,6 +95,16 @@ private:
     static inline uint64_t changeEpoch_ = 1;
     uint64_t changeStamp_ = 1;
 
+    // World values of a child as last computed, each with the world change stamp it was computed
+    // at: cars, wheels and waypoints are read many times between moves. A hit returns the very
+    // bits the hierarchy walk would. Stamps start at 1, so 0 is never a hit.
+    mutable uint64_t positionStamp_ = 0;
+    mutable uint64_t rotationStamp_ = 0;
+    mutable uint64_t scaleStamp_ = 0;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
+
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();

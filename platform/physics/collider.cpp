@@ -176,6 +176,8 @@ void Collider::Impl::BuildSingle(const Vector3& scale) {
         object->setActivationState(DISABLE_DEACTIVATION);
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // The world updates only awake objects' bounds; PlaceSingle updates these when they move.
+        object->setActivationState(ISLAND_SLEEPING);
     }
     object->setCollisionFlags(flags);
     object->setFriction(shape->info.friction);

@@ -59,7 +59,13 @@ bool DestroyQueued(const Component& c) {
     return false;
 }
 
-bool Live(const Behaviour& b) { return b.isActiveAndEnabled() && !DestroyQueued(b); }
+bool Live(const Behaviour& b) {
+    if (!b.isActiveAndEnabled() || b.isDestroyQueued()) return false;
+    for (const Transform* t = &b.transform(); t; t = t->parent()) {
+        if (t->gameObject().isDestroyQueued()) return false;
+    }
+    return true;
+}
 
 }  // namespace physics_detail
 

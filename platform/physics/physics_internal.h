@@ -138,6 +138,7 @@ struct Collider::Impl {
     physics_detail::PhysicsWorld* world = nullptr;
     uint64_t id = 0;
     bool wheel = false;  // known once registered (the full type is not there during construction)
+    int kind = -1;  // physics_detail::ShapeKind, likewise; -1 until registered
     Role role = Role::None;
     Ref<Rigidbody> body;  // the body it belongs to in the current role
     physics_detail::ShapeSignature signature;
@@ -148,6 +149,10 @@ struct Collider::Impl {
     std::vector<const Transform*> chain;
     uint64_t chainEpoch = 0;
     Ref<Rigidbody> chainBody;
+    // The newest change stamp up the chain when the chain and the scale were last taken: while
+    // it holds, neither the ancestors nor the world scale can have changed.
+    uint64_t chainStamp = 0;
+    Vector3 chainScale = Vector3::one();
 
     // Kind::Single actors only.
     physics_detail::Actor actor;

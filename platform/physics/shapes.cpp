@@ -14,12 +14,11 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace engine::physics_detail {
 namespace {
-
-enum ShapeKind { kNone = 0, kBox, kSphere, kCapsule, kMesh, kTerrain, kWheel };
 
 // A box thinner than this in some axis (a ground plane of zero height) is given this much, so
 // that Bullet's collision margin stays inside it.
@@ -245,6 +244,17 @@ std::unique_ptr<ShapeHolder> BuildShape(const Collider& collider, const Vector3&
     return nullptr;
 }
 
+int ShapeKindOf(const Collider& c) {
+    if (dynamic_cast<const BoxCollider*>(&c)) return kBox;
+    if (dynamic_cast<const SphereCollider*>(&c)) return kSphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return kCapsule;
+    if (dynamic_cast<const MeshCollider*>(&c)) return kMesh;
+    if (dynamic_cast<const TerrainCollider*>(&c)) return kTerrain;
+    if (dynamic_cast<const WheelCollider*>(&c)) return kWheel;
+    return kNone;
+}
+
+// Runs for every collider in every step, so the kind comes from the registration when there is one.
 ShapeSignature SignatureOf(const Collider& c, const Vector3& scale) {
     ShapeSignature s;
     s.trigger = c.isTrigger();
@@ -258,27 +268,32 @@ ShapeSignature SignatureOf(const Collider& c, const Vector3& scale) {
     put(scale);
     put(c.center);
     put(Vector3(c.material.dynamicFriction, c.material.staticFriction, c.material.bounciness));
-    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        s.kind = kBox;
-        put(box->size);
-    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-        s.kind = kSphere;
-        put(Vector3(sphere->radius, 0.0f, 0.0f));
-    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-        s.kind = kCapsule;
-        s.direction = capsule->direction;
-        put(Vector3(capsule->radius, capsule->height, 0.0f));
-    } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
-        s.kind = kMesh;
-        s.convex = mesh->convex;
-        s.data = mesh->sharedMesh.get();
-    } else if (auto* terrain = dynamic_cast<const TerrainCollider*>(&c)) {
-        s.kind = kTerrain;
-        s.data = terrain->terrainData.get();
-    } else if (dynamic_cast<const WheelCollider*>(&c)) {
-        s.kind = kWheel;
-    } else {
-        s.kind = kNone;
+    const int known = c.impl()->kind;
+    s.kind = known >= 0 ? known : ShapeKindOf(c);
+    switch (s.kind) {
+        case kBox:
+            put(static_cast<const BoxCollider&>(c).size);
+            break;
+        case kSphere:
+            put(Vector3(static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f));
+            break;
+        case kCapsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            s.direction = capsule.direction;
+            put(Vector3(capsule.radius, capsule.height, 0.0f));
+            break;
+        }
+        case kMesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(c);
+            s.convex = mesh.convex;
+            s.data = mesh.sharedMesh.get();
+            break;
+        }
+        case kTerrain:
+            s.data = static_cast<const TerrainCollider&>(c).terrainData.get();
+            break;
+        default:
+            break;
     }
     return s;
 }

@@ -37,6 +37,10 @@ struct ShapeHolder {
 // Wheels have no shape and no warning.
 std::unique_ptr<ShapeHolder> BuildShape(const Collider& collider, const Vector3& scale, bool onBody);
 
+// What kind of collider a component is; it never changes, so callers find it once.
+enum ShapeKind { kNone = 0, kBox, kSphere, kCapsule, kMesh, kTerrain, kWheel };
+int ShapeKindOf(const Collider& collider);
+
 // A bit-exact summary of everything a collider's shape is built from, to notice edits.
 struct ShapeSignature {
     int kind = -1;

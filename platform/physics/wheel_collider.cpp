@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/physics/world.h"
+
 namespace engine {
 
 namespace {
@@ -194,6 +196,23 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     return grounded_;
 }
 
+Rigidbody* WheelCollider::Body() {
+    const physics_detail::PhysicsWorld* world = impl()->world;
+    const uint64_t epoch = world ? world->bodyEpoch() : 0;
+    bool same = epoch != 0 && epoch == bodyEpoch_;
+    size_t depth = 0;
+    for (const Transform* t = &transform(); t; t = t->parent(), ++depth) {
+        if (depth >= bodyChain_.size() || bodyChain_[depth] != t) same = false;
+    }
+    if (depth != bodyChain_.size()) same = false;
+    if (same) return body_.Get();
+    bodyChain_.clear();
+    for (const Transform* t = &transform(); t; t = t->parent()) bodyChain_.push_back(t);
+    bodyEpoch_ = epoch;
+    body_ = Ref<Rigidbody>(attachedRigidbody());
+    return body_.Get();
+}
+
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     const Transform& t = transform();
     const Quaternion body = t.rotation();
@@ -246,7 +265,7 @@ void WheelCollider::StepWheel(float dt) {
     WarnOnce(kWarnFriction, forward.mended || sideways.mended,
              "a friction curve has values that are not finite, negative or out of order; they were mended");
 
-    Rigidbody* body = attachedRigidbody();
+    Rigidbody* body = Body();
     if (WarnOnce(kWarnNoBody, body == nullptr, "no rigid body in its parents; the wheel does nothing")) {
         anchorAlong_ = 0.0f;
         anchorAcross_ = 0.0f;

@@ -92,6 +92,12 @@ private:
     WheelHit hit_;
 
     bool WarnOnce(unsigned flag, bool bad, const char* what);
+    // The body in the parents. Looked up again only when the ancestors or the world's set of
+    // bodies changed: the lookup casts every component up the chain, and it runs in every step.
+    Rigidbody* Body();
+    Ref<Rigidbody> body_;
+    std::vector<const Transform*> bodyChain_;
+    uint64_t bodyEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -123,6 +123,9 @@ PhysicsWorld::PhysicsWorld()
     // Each body gets its own gravity every step (it may switch gravity off).
     dynamics_->setGravity(btVector3(0.0f, 0.0f, 0.0f));
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Colliders without a body are asleep to Bullet and get new bounds only when they move
+    // (Collider::Impl::PlaceSingle), rather than hundreds of unmoved ones in every step.
+    dynamics_->setForceUpdateAllAabbs(false);
     gContactAddedCallback = &CombineMaterials;
     gCompoundChildShapePairCallback = &ChildLayersCollide;
     gCompoundCompoundChildShapePairCallback = &ChildLayersCollide;
@@ -170,7 +173,8 @@ void PhysicsWorld::Unregister(Rigidbody::Impl& body) {
 void PhysicsWorld::Register(Collider::Impl& collider) {
     collider.world = this;
     collider.id = nextId_++;
-    collider.wheel = dynamic_cast<const WheelCollider*>(&collider.owner) != nullptr;
+    collider.kind = ShapeKindOf(collider.owner);
+    collider.wheel = collider.kind == kWheel;
     colliders_.push_back(Ref<Collider>(collider.owner));
     StructureChanged();
 }
@@ -190,6 +194,9 @@ void PhysicsWorld::AddObject(btCollisionObject& object) {
         dynamics_->addRigidBody(rb, kGroup, kMask);
     } else {
         dynamics_->addCollisionObject(&object, kGroup, kMask);
+        // With the contact margin a step's update would have given it: a sleeping collider gets
+        // no update until it moves.
+        dynamics_->updateSingleAabb(&object);
     }
 }
 
@@ -241,31 +248,68 @@ void PhysicsWorld::SyncStructure() {
         const Rigidbody* b = r.Get();
         return !b || !b->impl() || b->impl()->world != this;
     });
-    std::erase_if(colliders_, [this](const Ref<Collider>& r) {
-        const Collider* c = r.Get();
-        return !c || c->impl()->world != this;
-    });
     for (auto& r : bodies_) r->impl()->nextMembers.clear();
+    toPlace_.clear();
+    wheels_.clear();
 
+    // Every collider is looked at in every step (its settings are plain fields that may change
+    // at any time), so this pass does one walk up each collider's parents and no type lookups.
     using Role = Collider::Impl::Role;
-    for (auto& r : colliders_) {
-        Collider& c = *r.Get();
+    const Transform* memoParent = nullptr;
+    uint64_t memoStamp = 0;
+    bool memoQueued = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* alive = colliders_[i].Get();
+        if (!alive || alive->impl()->world != this) continue;
+        if (kept != i) colliders_[kept] = colliders_[i];
+        ++kept;
+        Collider& c = *alive;
         Collider::Impl& ci = *c.impl();
+        if (ci.wheel) wheels_.push_back(colliders_[kept - 1]);
         Role role = Role::None;
         Rigidbody* rb = nullptr;
-        if (!ci.wheel && Live(c)) {
-            // The body is looked up again only when the ancestors or the set of bodies changed.
-            bool same = ci.chainEpoch == bodyEpoch_;
-            size_t depth = 0;
-            for (const Transform* t = &c.transform(); t; t = t->parent(), ++depth) {
-                if (depth >= ci.chain.size() || ci.chain[depth] != t) same = false;
+        uint64_t stamp = 0;
+        bool live = !ci.wheel && c.isActiveAndEnabled() && !c.isDestroyQueued();
+        if (live) {
+            // Destroy on an ancestor takes the whole subtree at the end of the frame.
+            const Transform& own = c.transform();
+            stamp = own.changeStamp();
+            if (own.gameObject().isDestroyQueued()) live = false;
+            if (const Transform* parent = own.parent()) {
+                // Colliders come in registration order, so neighbours mostly share a parent; its
+                // chain is walked once for them (nothing in this pass moves or destroys objects).
+                if (parent != memoParent) {
+                    memoParent = parent;
+                    memoStamp = 0;
+                    memoQueued = false;
+                    for (const Transform* t = parent; t; t = t->parent()) {
+                        memoStamp = std::max(memoStamp, t->changeStamp());
+                        memoQueued = memoQueued || t->gameObject().isDestroyQueued();
+                    }
+                }
+                stamp = std::max(stamp, memoStamp);
+                if (memoQueued) live = false;
             }
-            if (depth != ci.chain.size()) same = false;
-            if (!same) {
-                ci.chain.clear();
-                for (const Transform* t = &c.transform(); t; t = t->parent()) ci.chain.push_back(t);
-                ci.chainEpoch = bodyEpoch_;
-                ci.chainBody = Ref<Rigidbody>(c.attachedRigidbody());
+        }
+        if (live) {
+            // An unchanged newest stamp up the chain means the same ancestors and the same scale.
+            if (ci.chainStamp != stamp || ci.chainEpoch != bodyEpoch_) {
+                // The body is looked up again only when the ancestors or the set of bodies changed.
+                bool same = ci.chainEpoch == bodyEpoch_;
+                size_t depth = 0;
+                for (const Transform* t = &c.transform(); t; t = t->parent(), ++depth) {
+                    if (depth >= ci.chain.size() || ci.chain[depth] != t) same = false;
+                }
+                if (depth != ci.chain.size()) same = false;
+                if (!same) {
+                    ci.chain.clear();
+                    for (const Transform* t = &c.transform(); t; t = t->parent()) ci.chain.push_back(t);
+                    ci.chainEpoch = bodyEpoch_;
+                    ci.chainBody = Ref<Rigidbody>(c.attachedRigidbody());
+                }
+                ci.chainStamp = stamp;
+                ci.chainScale = c.transform().lossyScale();
             }
             rb = ci.chainBody.Get();
             const bool bodyIn = rb && rb->impl() && rb->impl()->world == this && Live(*rb);
@@ -280,7 +324,7 @@ void PhysicsWorld::SyncStructure() {
         bool changed = ci.dirty || role != ci.role || rb != ci.body.Get();
         Vector3 scale = Vector3::one();
         if (role != Role::None) {
-            scale = c.transform().lossyScale();
+            scale = ci.chainScale;
             const ShapeSignature sig = SignatureOf(c, scale);
             if (sig != ci.signature) {
                 changed = true;
@@ -308,7 +352,11 @@ void PhysicsWorld::SyncStructure() {
             AddObject(*ci.object);
         }
         if (role == Role::Member) rb->impl()->nextMembers.push_back(&c);
+        // Riding triggers follow their body in every step; a collider without one only when its
+        // transforms or its centre changed.
+        if (ci.inWorld && (rb || stamp != ci.placedStamp || !SameBits(c.center, ci.placedCenter))) toPlace_.push_back(&ci);
     }
+    colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(kept), colliders_.end());
 
     for (auto& r : bodies_) {
         Rigidbody& rb = *r.Get();
@@ -370,21 +418,18 @@ void PhysicsWorld::SyncPoses() {
         }
         b.RefreshMemberPlacement();
     }
-    for (auto& r : colliders_) {
-        Collider::Impl& ci = *r.Get()->impl();
-        if (ci.inWorld) ci.PlaceSingle(false);
-    }
+    // Gathered by the structure pass just before, with nothing run in between.
+    for (Collider::Impl* ci : toPlace_) ci->PlaceSingle(false);
+    toPlace_.clear();
 }
 
 void PhysicsWorld::StepWheels(float dt) {
-    // Wheels may touch the world (forces, casts) but the list is copied: they may also add colliders.
-    std::vector<Ref<Collider>> wheels;
-    for (auto& r : colliders_) {
-        if (Collider* c = r.Get(); c && c->impl()->wheel) wheels.push_back(r);
-    }
-    for (auto& r : wheels) {
-        auto* wheel = dynamic_cast<WheelCollider*>(r.Get());
-        if (!wheel || wheel->impl()->world != this || !Live(*wheel)) continue;
+    // Gathered by the structure pass of this step; wheels may add colliders, which join the
+    // list in the next step.
+    for (const Ref<Collider>& r : wheels_) {
+        Collider* c = r.Get();
+        if (!c || c->impl()->world != this || !Live(*c)) continue;
+        auto* wheel = static_cast<WheelCollider*>(c);
         Runtime::Guarded(*wheel, "StepWheel", [&] { wheel->StepWheel(dt); });
     }
 }

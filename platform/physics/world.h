@@ -74,6 +74,9 @@ private:
     // In registration order, which is the order of everything the world does.
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Ref<Collider>> colliders_;
+    // Filled by each structure pass: the colliders of their own to place, and the wheels.
+    std::vector<Collider::Impl*> toPlace_;
+    std::vector<Ref<Collider>> wheels_;
     uint64_t nextId_ = 1;
     uint64_t bodyEpoch_ = 1;
     uint64_t matrixRevision_ = 0;

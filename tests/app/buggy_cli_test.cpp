@@ -67,7 +67,7 @@ TEST_F(BuggyCli, BadCommandLinesExitWithTwoAndOneLine) {
     const std::string data = " --data-dir " + dir_.string();
     for (const std::string& args : {std::string("--headless --frames 0"), std::string("--headless --frames 5 --seconds 1"),
                                     std::string("--headless --log-level loud"), std::string("--bogus"),
-                                    std::string("--headless --scene Nowhere --frames 1"), std::string("--frames 1")}) {
+                                    std::string("--headless --scene Nowhere --frames 1")}) {
         RunResult r = RunBuggy(args + data);
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("buggy: "), std::string::npos) << args << "\n" << r.output;

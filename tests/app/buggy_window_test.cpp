@@ -49,6 +49,19 @@ struct Picture {
         for (double& v : sum) v /= std::max(n, 1);
         return sum;
     }
+    // Pixels of a box that differ from a colour by more than `by` (summed over the channels).
+    int CountFarFrom(int x0, int y0, int x1, int y1, const std::array<double, 3>& colour, double by) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 3;
+                double d = 0.0;
+                for (int c = 0; c < 3; ++c) d += std::abs(double(rgb[at + size_t(c)]) - colour[size_t(c)]);
+                n += d > by ? 1 : 0;
+            }
+        }
+        return n;
+    }
     int DistinctColours() const {
         std::vector<unsigned> seen;
         for (size_t i = 0; i + 2 < rgb.size(); i += 3 * 97) seen.push_back(unsigned(rgb[i]) << 16 | unsigned(rgb[i + 1]) << 8 | rgb[i + 2]);
@@ -101,11 +114,12 @@ TEST_P(RaceScreenshot, IsARealPictureWithTheHudOnTop) {
     ASSERT_EQ(p.width, 1280) << r.output;
     ASSERT_EQ(p.height, 720);
     EXPECT_GT(p.DistinctColours(), 50) << "not one colour";
-    // The place text ("3/5") at the top left stands out from the sky beside it.
-    const auto place = p.Mean(90, 25, 190, 95);
-    const auto sky = p.Mean(200, 110, 320, 180);
-    EXPECT_GT(Difference(place, sky), 25.0) << "place " << place[0] << "," << place[1] << "," << place[2] << " sky " << sky[0]
-                                            << "," << sky[1] << "," << sky[2];
+    // The place text ("3/5") at the top left stands out from the sky beside it: its strokes
+    // are pixels far from the sky's colour, where the open sky beside it has none.
+    // (The sky is sampled between the progress bar and the lap text, above the trees.)
+    const auto sky = p.Mean(900, 60, 1080, 100);
+    EXPECT_GT(p.CountFarFrom(90, 25, 190, 95, sky, 90.0), 200) << "sky " << sky[0] << "," << sky[1] << "," << sky[2];
+    EXPECT_LT(p.CountFarFrom(900, 60, 1080, 100, sky, 90.0), 50);
     // The lower half, where the track and the cars are, is not the sky's colour.
     EXPECT_GT(Difference(p.Mean(0, 400, 1280, 720), sky), 25.0);
 }

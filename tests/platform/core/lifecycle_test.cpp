@@ -228,4 +228,57 @@ TEST(Transform, WorldChangeStampMovesWithAnyPoseUpTheChain) {
     EXPECT_EQ(leaf.transform().worldChangeStamp(), seen);
 }
 
+// World values are kept between reads; a change anywhere up the chain, the chain itself
+// included, must show in the very next read, as a fresh walk of the hierarchy would give it.
+TEST(Transform, WorldValuesReadBetweenChangesFollowEveryChangeUpTheChain) {
+    engine::testing::World world;
+    GameObject& root = GameObject::Create("root");
+    GameObject& other = GameObject::Create("other");
+    GameObject& mid = GameObject::Create("mid");
+    GameObject& leaf = GameObject::Create("leaf");
+    other.transform().SetPosition(Vector3(-4, 2, 7));
+    other.transform().SetRotation(Quaternion::Euler(0, -30, 0));
+    mid.transform().SetParent(&root.transform());
+    leaf.transform().SetParent(&mid.transform());
+    leaf.transform().SetLocalPosition(Vector3(0, 0, 2));
+    const auto expectFresh = [&](const char* what) {
+        const Transform& t = leaf.transform();
+        const Transform& p = *t.parent();
+        const Vector3 position = p.TransformPoint(t.localPosition());
+        Quaternion rotation = t.localRotation();
+        Vector3 scale = t.localScale();
+        for (const Transform* a = t.parent(); a; a = a->parent()) {
+            rotation = a->localRotation() * rotation;
+            scale = Vector3::Scale(a->localScale(), scale);
+        }
+        for (int i = 0; i < 2; ++i) {  // the second read comes from what the first one kept
+            EXPECT_FLOAT_EQ(t.position().x, position.x) << what;
+            EXPECT_FLOAT_EQ(t.position().y, position.y) << what;
+            EXPECT_FLOAT_EQ(t.position().z, position.z) << what;
+            EXPECT_NEAR(Quaternion::Angle(t.rotation(), rotation), 0.0f, 1e-3f) << what;
+            EXPECT_FLOAT_EQ(t.lossyScale().x, scale.x) << what;
+            EXPECT_FLOAT_EQ(t.lossyScale().y, scale.y) << what;
+        }
+    };
+    expectFresh("at the start");
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"root moved", [&] { root.transform().SetPosition(Vector3(1, 0, 0)); }},
+        {"root turned", [&] { root.transform().SetRotation(Quaternion::Euler(0, 90, 0)); }},
+        {"mid turned", [&] { mid.transform().Rotate(Vector3(10, 0, 0)); }},
+        {"root scaled", [&] { root.transform().SetLocalScale(Vector3(2, 3, 2)); }},
+        {"leaf moved", [&] { leaf.transform().SetLocalPosition(Vector3(0, 1, 0)); }},
+        {"mid moved under another root", [&] { mid.transform().SetParent(&other.transform(), false); }},
+        {"the other root moved", [&] { other.transform().SetPosition(Vector3(5, 5, 5)); }},
+        {"leaf straight under the first root", [&] { leaf.transform().SetParent(&root.transform()); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        expectFresh(c.what);
+    }
+}
+
 }  // namespace

@@ -198,6 +198,22 @@ TEST_F(ColliderTest, StaticColliderMovedByItsTransformMovesInTheWorld) {
     EXPECT_NEAR(hit.point.y, 2.0f, 1e-4f);
 }
 
+// Colliders without a body keep their bounds between steps until their own transform or an
+// ancestor's moves; a body falling where a moved one now is must land on it.
+TEST_F(ColliderTest, StaticColliderCarriedByItsParentCatchesABodyWhereItNowIs) {
+    GameObject& holder = GameObject::Create("holder");
+    GameObject& shelf = GameObject::Create("shelf");
+    shelf.transform().SetParent(&holder.transform(), false);
+    shelf.AddComponent<BoxCollider>().size = Vector3(4, 1, 4);
+    Step(5);
+    holder.transform().SetPosition(Vector3(20, 0, 0));
+    Rigidbody& ball = FreeSphere("ball", Vector3(20, 3, 0), 1.0f);
+    ball.SetUseGravity(true);
+    Step(150);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.05f) << "resting on the shelf's top at y 0.5";
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 5, 0), Vector3::down())) << "nothing left where it was";
+}
+
 TEST_F(ColliderTest, WorldTrianglesFaceOutwardAndSkipTriggersAndDisabledColliders) {
     GameObject& o = GameObject::Create("crate");
     o.transform().SetPosition(Vector3(3, 1, -2));

@@ -1,0 +1,45 @@
+#pragma once
+// The light of a race scene: sky, fog and ambient light for the environment and the time of
+// day, and the one directional light that plays the sun (day) or the moon (night). The scene's
+// weather, which the player's buggy reads to switch its head lamps on at night, lives on the
+// same object:
+//
+//   RaceLighting            Light (directional), RaceWeather
+//
+// Render settings are statics; calling this again for another scene replaces them.
+#include "cars/car_seams.h"
+#include "platform/core/engine.h"
+#include "platform/math/math.h"
+
+namespace content {
+
+inline constexpr int kForestEnvironment = 0;
+inline constexpr int kDesertEnvironment = 1;
+
+// The values ApplyRaceLighting puts in place, per environment and time of day.
+struct RaceLook {
+    engine::Color skyTop;
+    engine::Color skyHorizon;
+    engine::Color skyGround;
+    engine::Color fogColor;
+    float fogDensity = 0.0f;  // exponential squared, per metre
+    engine::Color ambient;
+    engine::Color lightColor;
+    float lightIntensity = 1.0f;
+    engine::Vector3 lightEuler;  // degrees: height above the horizon, then heading
+};
+
+// An environment other than 0 or 1 is logged and read as the forest.
+RaceLook RaceLookFor(bool isDay, int environment);
+
+// The scene's weather as the car code sees it.
+class RaceWeather : public engine::Behaviour, public cars::IWeather {
+public:
+    bool night = false;
+    bool IsNight() const override { return night; }
+};
+
+// Sets the render settings and creates "RaceLighting" in the scene; returns it.
+engine::GameObject& ApplyRaceLighting(engine::Scene& scene, bool isDay, int environment);
+
+}  // namespace content
