@@ -233,11 +233,15 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
         GameObject& lamp = Child(headLights.transform(), x < 0 ? "HeadLightL" : "HeadLightR", Vector3(x, 0.0f, 0.0f));
         Draw(lamp, engine::shapes::Box(Vector3(0.25f, 0.12f, 0.05f)),
              Paint("HeadLamp", Color::white(), engine::ShaderKind::Lit, Color(1.0f, 1.0f, 0.85f)));
-        auto& light = lamp.AddComponent<engine::Light>();
-        light.type = engine::LightType::Spot;
-        light.range = 25.0f;
-        light.spotAngle = 50.0f;
     }
+    // One beam for the pair: two lamps half a metre apart light the road the same from a few
+    // metres on, and every light costs each lit pixel of the frame.
+    GameObject& beam = Child(headLights.transform(), "HeadLightBeam", Vector3::zero());
+    auto& light = beam.AddComponent<engine::Light>();
+    light.type = engine::LightType::Spot;
+    light.range = 28.0f;
+    light.spotAngle = 60.0f;
+    light.intensity = 1.6f;
     headLights.SetActive(false);
 
     GameObject& brakeLights = Child(rt, "BrakeLights", up + Vector3(0.0f, 0.1f, -1.72f));

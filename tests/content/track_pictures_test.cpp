@@ -1,6 +1,6 @@
 // Tracks as the player sees them: a built track with its visuals and the race lighting, a buggy
 // on the grid and a chase camera, drawn off screen by the view (SDL's offscreen driver, Mesa's
-// software GL) and checked as pictures. The PNGs are kept under <build>/artifacts/tracks/.
+// software GL) and checked as pictures. The PNGs are kept under <build>/artefacts/tracks/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,7 @@ constexpr int kHeight = 720;
 std::string ArtefactPath(const std::string& name) {
     const char* dir = std::getenv("BUGGY_TEST_BINARY_DIR");
     const std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-    return (base / "artifacts" / "tracks" / name).string();
+    return (base / "artefacts" / "tracks" / name).string();
 }
 
 std::shared_ptr<const TrackGeometry> Generated(const std::string& name) {
