@@ -81,6 +81,7 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
         window.Swap();
     }
     window.RemoveEventListener(listener);
+    Log::Info("Window: " + std::to_string(frame) + " frames, " + std::to_string(Time::time()) + " s of game time");
     return code;
 }
 

@@ -1,5 +1,7 @@
 #include "cars/templates/buggy_templates.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -165,6 +167,31 @@ float RideHeight(const BuggyTuning& t) {
 std::string PlayerBuggyPath(int index) { return "Cars/Buggy" + std::to_string(index); }
 std::string AIBuggyPath(int index) { return "Cars/AIBuggy" + std::to_string(index); }
 
+// The racer's picture on the HUD's progress bar and over the car: a badge in the body's colour
+// with a dark rim, one per buggy so the picture is shared by every car of that buggy. Opaque
+// all over: the marker over the car is drawn without blending.
+static std::shared_ptr<engine::Texture> AvatarPicture(int index, const Color& body) {
+    static std::array<std::shared_ptr<engine::Texture>, kBuggyCount> pictures;
+    const size_t slot = static_cast<size_t>(std::clamp(index, 0, kBuggyCount - 1));
+    if (pictures[slot]) return pictures[slot];
+    constexpr int kSize = 32;
+    auto picture = std::make_shared<engine::Texture>();
+    picture->name = "BuggyAvatar" + std::to_string(slot);
+    picture->width = kSize;
+    picture->height = kSize;
+    picture->pixels.reserve(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            constexpr int kRim = 3;
+            const bool rim = x < kRim || y < kRim || x >= kSize - kRim || y >= kSize - kRim;
+            const Color c = rim ? Color(0.08f, 0.08f, 0.1f, 1.0f) : Color(body.r, body.g, body.b, 1.0f);
+            for (float channel : {c.r, c.g, c.b, c.a}) picture->pixels.push_back(static_cast<uint8_t>(channel * 255.0f + 0.5f));
+        }
+    }
+    pictures[slot] = picture;
+    return picture;
+}
+
 void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstaller& aiDriver) {
     if (index < 0 || index >= kBuggyCount) {
         engine::Log::Warning("BuildBuggy: there is no buggy " + std::to_string(index) + "; building buggy 0");
@@ -281,6 +308,7 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
     auto& reg = root.AddComponent<Velomark::Racer_Register>();
     reg.body = &rt;
     if (player) reg.RacerName = "Player";
+    reg.Avatar = AvatarPicture(index, t.bodyColor);
 
     auto& car = root.AddComponent<vehicleHandling>();
     car.CoM = com.transform();

@@ -150,6 +150,26 @@ TEST_F(BuggyWindow, ABadInputScriptLineStopsTheRunNamingTheLine) {
     }
 }
 
+// The pause key stops the race and the pause screen's Resume button starts it again: the input
+// script's clocks run on while the game is paused, so the screenshot at 7 s of game time comes
+// only after the resume, some 90 frames later than it would without the pause.
+TEST_F(BuggyWindow, ThePauseKeyStopsTheRaceAndResumeStartsItAgain) {
+    const std::filesystem::path script = dir_ / "pause.txt";
+    std::ofstream(script) << "6.0 key down P\n6.05 key up P\n"
+                             "7.5 click RaceScenePart(Clone)/GlobalCarManager/RaceScreens/PauseScreen/SinglePlayerPause/Resume\n";
+    const std::string png = (dir_ / "after.png").string();
+    RunResult r = RunBuggy("--race forest:2 --autopilot --seed 1 --input-script " + script.string() + " --screenshot " + png +
+                               " --screenshot-at 7 --frames 1500 --data-dir " + (dir_ / "data").string(),
+                           kOffscreen);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(png)) << r.output;
+    const size_t at = r.output.rfind("Window: ");
+    const size_t frames = at == std::string::npos ? 0 : size_t(std::atol(r.output.c_str() + r.output.find(": ", at) + 2));
+    // 7 s at 60 frames a second is 420 frames; the pause holds game time for about 1.5 s more.
+    EXPECT_GT(frames, 500u) << r.output;
+    EXPECT_LT(frames, 560u) << r.output;
+}
+
 TEST_F(BuggyWindow, AScreenshotNeedsTheWindow) {
     RunResult r = RunBuggy("--headless --screenshot " + (dir_ / "x.png").string() + " --data-dir " + (dir_ / "data").string());
     EXPECT_EQ(r.exitCode, 2) << r.output;
