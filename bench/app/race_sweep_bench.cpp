@@ -73,8 +73,9 @@ Run RunBuggy(const std::vector<std::string>& args, const std::filesystem::path& 
     return run;
 }
 
+// The rest of the last line that holds the marker.
 std::string LineAfter(const std::string& text, const std::string& marker) {
-    const size_t at = text.find(marker);
+    const size_t at = text.rfind(marker);
     if (at == std::string::npos) return {};
     const size_t from = at + marker.size();
     return text.substr(from, text.find('\n', from) - from);

@@ -96,6 +96,9 @@ void BM_RaceThreeLaps(benchmark::State& state) {
         engine::Physics::ResetForTests();
         engine::testing::World world(0.02f);
         content::RegisterContent(world.runtime());
+        // The stand-ins' race: its outcome follows from their speeds; the buggies' races are
+        // measured by bench_race_sweep.
+        world.AddTemplate(content::kRaceScenePart, content::RaceScenePart(content::RaceCars::StandIns));
         GameData::trackNo = c.trackNo;
         world.Load(c.scene);
         Race_Manager* m = ReadyRace(world);
