@@ -48,8 +48,9 @@ void AddPropCollider(GameObject& go, const Prop& p) {
         case PropKind::Palm: capsule(0.3f, 8.0f); break;
         case PropKind::Cactus: capsule(0.35f, 3.0f); break;
         case PropKind::Rock: box(Vector3(2.2f, 1.6f, 2.0f) * s); break;
-        // Fences run along the road: their length lies on the local forward axis.
-        case PropKind::Fence: box(Vector3(0.2f, 1.1f, 4.0f)); break;
+        // Fences run along the road: their length lies on the local forward axis. Thick enough
+        // that a buggy sliding into one is stopped by its body and never ends up astride it.
+        case PropKind::Fence: box(Vector3(0.6f, 1.1f, 4.0f)); break;
     }
 }
 

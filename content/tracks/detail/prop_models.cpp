@@ -209,10 +209,13 @@ void Rock(FlatBuilder& b, Rng& rng, Environment env) {
     b.Lump(Vector3(0.0f, 0.55f, 0.0f), Vector3(1.1f, 0.95f, 1.0f), rng.Next(), 0.28f, tone);
 }
 
-// A 4 m fence along the prop's forward axis: three posts and two rails.
+// A 4 m crash fence along the prop's forward axis, as thick as its collider: two rows of three
+// posts with two rails on each face.
 void Fence(FlatBuilder& b) {
-    for (float z : {-1.9f, 0.0f, 1.9f}) b.Box(Vector3(0.0f, 0.0f, z), Vector3(0.14f, 1.1f, 0.14f), kFenceWood);
-    for (float y : {0.45f, 0.85f}) b.Box(Vector3(0.0f, y, 0.0f), Vector3(0.06f, 0.14f, 4.0f), kFenceRail, true);
+    for (float x : {-0.23f, 0.23f}) {
+        for (float z : {-1.9f, 0.0f, 1.9f}) b.Box(Vector3(x, 0.0f, z), Vector3(0.14f, 1.1f, 0.14f), kFenceWood);
+        for (float y : {0.45f, 0.85f}) b.Box(Vector3(x > 0.0f ? 0.27f : -0.27f, y, 0.0f), Vector3(0.06f, 0.14f, 4.0f), kFenceRail, true);
+    }
 }
 
 }  // namespace
