@@ -110,6 +110,27 @@ TEST_F(ControlsTest, TheBrakeTurnsTheThrottleToMinusOneWhileHeldAndTheKeyboardSt
     EXPECT_FLOAT_EQ(Controls::steerVal, 0.0f);
 }
 
+// WASD stands in as well; with both keys of a pair held, letting go of one keeps the button held.
+TEST_F(ControlsTest, ALetterKeyAndItsArrowHoldTheSameButton) {
+    Load(2);
+    InputState& input = InputState::Current();
+    input.PressKey(KeyCode::S);
+    input.PressKey(KeyCode::D);
+    world.Step(3);
+    EXPECT_FLOAT_EQ(Controls::acceleration, -1.0f);
+    EXPECT_GT(Controls::steerVal, 0.0f);
+    input.PressKey(KeyCode::DownArrow);
+    world.Step();
+    input.ReleaseKey(KeyCode::S);
+    world.Step(2);
+    EXPECT_FLOAT_EQ(Controls::acceleration, -1.0f) << "Down still holds the brake";
+    input.ReleaseKey(KeyCode::DownArrow);
+    input.ReleaseKey(KeyCode::D);
+    world.Step(2);
+    EXPECT_FLOAT_EQ(Controls::acceleration, 1.0f);
+    EXPECT_FLOAT_EQ(Controls::steerVal, 0.0f);
+}
+
 TEST_F(ControlsTest, ReEnablingResetsBothValues) {
     Load(2);
     controls->OnBrake(true);
