@@ -37,6 +37,38 @@ bool MakeFilter(int areaMask, dtQueryFilter& filter) {
 
 Vector3 FromDetour(const float* p) { return {p[0], p[1], p[2]}; }
 
+// Half the side of the box a snap searches first. A wide query box (race meshes find the road
+// from far off it) makes Detour test every polygon of several tiles, though a car is mostly on
+// or beside the mesh.
+constexpr float kNearSearch = 4.0f;
+
+// Detour's nearest polygon within the box `extents` around p, found from a small box first when
+// that cannot change the answer. Detour ranks polygons by squared distance, or for one under the
+// point by the squared height above it less the climb, and keeps the first of the smallest. A
+// polygon the wide box adds and the small one (same height, narrower across) leaves out lies
+// wholly beyond the small box across, so it is not under p and ranks above kNearSearch squared:
+// a nearer find in the small box is the wide box's answer too, ties included, as the small box
+// meets its polygons in the same order.
+bool Snap(const dtNavMesh& mesh, const dtNavMeshQuery& q, const float* p, const float* extents,
+          const dtQueryFilter& filter, dtPolyRef& ref, float* nearest) {
+    if (extents[0] > kNearSearch && extents[2] > kNearSearch) {
+        const float near[3] = {kNearSearch, extents[1], kNearSearch};
+        bool over = false;
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusSucceed(q.findNearestPoly(p, near, &filter, &ref, nearest, &over)) && ref != 0 &&
+            dtStatusSucceed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) {
+            const float dx = p[0] - nearest[0], dy = p[1] - nearest[1], dz = p[2] - nearest[2];
+            const float above = std::fabs(dy) - tile->header->walkableClimb;
+            const float rank = over ? (above > 0.0f ? above * above : 0.0f) : dx * dx + dy * dy + dz * dz;
+            // With room for the rounding of Detour's own sums.
+            if (rank < 0.98f * kNearSearch * kNearSearch) return true;
+        }
+    }
+    ref = 0;
+    return dtStatusSucceed(q.findNearestPoly(p, extents, &filter, &ref, nearest)) && ref != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<NavMesh::Impl> NavMesh::Impl::Create(const dtNavMeshParams& params,
@@ -170,8 +202,8 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
     const float rawEnd[3] = {to.x, to.y, to.z};
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (dtStatusFailed(q.findNearestPoly(rawStart, extents, &filter, &startRef, start)) || startRef == 0) return false;
-    if (dtStatusFailed(q.findNearestPoly(rawEnd, extents, &filter, &endRef, end)) || endRef == 0) return false;
+    if (!Snap(*impl_->mesh, q, rawStart, extents, filter, startRef, start)) return false;
+    if (!Snap(*impl_->mesh, q, rawEnd, extents, filter, endRef, end)) return false;
 
     std::vector<dtPolyRef>& polys = impl_->polys;
     polys.resize(size_t(kSearchNodes));

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/contacts.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/query_broadphase.h"
 
 namespace engine::physics_detail {
 
@@ -66,7 +67,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<QueryBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;

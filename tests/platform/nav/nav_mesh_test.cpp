@@ -81,6 +81,37 @@ TEST(NavMeshPath, EndsOutsideTheErodedEdgeSnapOntoIt) {
     EXPECT_NEAR(path.corners.front().y, 0.0f, 0.25f);
 }
 
+// Race meshes search a wide box so that a car far off the road still finds it; the ends must
+// snap where a search of the whole box puts them, near the point or not.
+TEST(NavMeshPath, AWideQueryBoxSnapsToTheNearestPolygonInAllOfIt) {
+    // A floor at y = 0 over x in [0, 16] and a deck at y = 8 from x = 20, each eroded by 1 m.
+    Soup soup;
+    soup.Quad(0, 0, 16, 16).Quad(20, 0, 40, 16, 8.0f);
+    auto mesh = BuildOrFail(soup);
+    ASSERT_TRUE(mesh);
+    mesh->SetQueryHalfExtents({40.0f, 10.0f, 40.0f});
+    NavMeshPath path;
+
+    // Over the floor and near it: the floor under the point.
+    ASSERT_TRUE(mesh->CalculatePath({8, 1.5f, 8}, {12, 1.5f, 12}, kAllAreas, path));
+    EXPECT_TRUE(Near(path.corners.front(), Snapped(*mesh, {8, 1.5f, 8}), 1e-4f));
+
+    // 10 m beside the floor, on nothing: its edge.
+    ASSERT_TRUE(mesh->CalculatePath({8, 0, -9}, {8, 0, 8}, kAllAreas, path));
+    EXPECT_NEAR(path.corners.front().z, 1.0f, 0.05f);
+    EXPECT_NEAR(path.corners.front().x, 8.0f, 0.01f);
+
+    // 8 m over the floor's far edge, but 6.5 m across from the deck's edge at its own height:
+    // Detour ranks the deck nearer, though only the floor is close by across.
+    ASSERT_TRUE(mesh->CalculatePath({14.5f, 8, 8}, {30, 8, 8}, kAllAreas, path))
+        << "the start snapped to the floor, which the deck cannot be reached from";
+    EXPECT_NEAR(path.corners.front().x, 21.0f, 0.05f);
+    EXPECT_NEAR(path.corners.front().y, 8.0f, 0.25f);
+    // 5 m over the same edge the floor ranks first again.
+    ASSERT_FALSE(mesh->CalculatePath({14.5f, 5, 8}, {30, 8, 8}, kAllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+}
+
 TEST(NavMeshPath, SamePointGivesOneCorner) {
     auto mesh = BuildOrFail(navtest::LCorridor());
     ASSERT_TRUE(mesh);

@@ -120,6 +120,44 @@ TEST_F(RaycastTest, RaycastIgnoringPassesThroughOneBodysColliders) {
     EXPECT_EQ(hit.gameObject(), &car.gameObject());
 }
 
+// World-sized colliders (terrain, road, edge walls) and small ones are kept apart for rays; a
+// collider must be found wherever it has gone, whatever size it has grown to.
+TEST_F(RaycastTest, RaysFindCollidersBesideWorldSizedOnesAsTheyMoveGrowAndGo) {
+    Ground(0.0f).size = Vector3(400.0f, 1.0f, 400.0f);
+    GameObject& post = GameObject::Create("post");
+    post.transform().SetPosition(Vector3(5, 0.5f, 0));
+    BoxCollider& box = post.AddComponent<BoxCollider>();
+    Rigidbody& car = Car("car", Vector3(-30, 0.26f, 0));
+    car.SetUseGravity(false);
+    const auto below = [](float x, float z) {
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(Vector3(x, 10, z), Vector3::down(), hit, 20.0f)) << "nothing under " << x << ", " << z;
+        return hit.gameObject() ? hit.gameObject()->name() : std::string("-");
+    };
+    Step();
+    EXPECT_EQ(below(5, 0), "post");
+    EXPECT_EQ(below(-30, 0), "car");
+
+    post.transform().SetPosition(Vector3(-20, 0.5f, 30));
+    car.SetVelocity(Vector3(0, 0, 50));
+    Step(10);
+    EXPECT_EQ(below(5, 0), "ground");
+    EXPECT_EQ(below(-20, 30), "post");
+    EXPECT_EQ(below(-30, 0), "ground") << "the car drove on";
+    EXPECT_EQ(below(-30, 10), "car");
+
+    box.size = Vector3(150, 1, 150);
+    Step();
+    EXPECT_EQ(below(40, 80), "post") << "grown as large as the ground";
+    box.size = Vector3::one();
+    Step();
+    EXPECT_EQ(below(40, 80), "ground");
+
+    engine::Destroy(post);
+    Step();
+    EXPECT_EQ(below(-20, 30), "ground");
+}
+
 TEST_F(RaycastTest, SphereCastAndOverlapSphereFindWhatIsNear) {
     TriggerThenWall();
     GameObject& side = GameObject::Create("side");
