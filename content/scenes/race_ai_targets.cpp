@@ -40,11 +40,4 @@ void AiTrackTargets::Update() {
     }
 }
 
-engine::Transform* AiTrackTargets::TargetOf(const JX_AI_NavMeshPathCalculator& calculator) const {
-    for (const Lead& lead : leads_) {
-        if (lead.calculator.Get() == &calculator) return lead.target.Get();
-    }
-    return nullptr;
-}
-
 }  // namespace content

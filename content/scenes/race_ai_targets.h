@@ -22,9 +22,6 @@ public:
     void Start() override;
     void Update() override;
 
-    // The target made for a calculator; null when it has none of ours.
-    engine::Transform* TargetOf(const JX_AI_NavMeshPathCalculator& calculator) const;
-
 private:
     struct Lead {
         engine::Ref<JX_AI_NavMeshPathCalculator> calculator;

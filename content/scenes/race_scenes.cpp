@@ -14,6 +14,7 @@
 #include "cars/templates/buggy_templates.h"
 #include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_lighting.h"
+#include "platform/ui/ui_tree.h"
 #include "platform/render/camera.h"
 #include "race/camera/look_at.h"
 #include "race/camera/race_camera.h"
@@ -57,23 +58,12 @@ __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...
     return line;
 }
 
-GameObject& Child(GameObject& parent, const char* name) {
-    GameObject& o = GameObject::Create(name);
-    o.transform().SetParent(&parent.transform(), false);
-    return o;
-}
-
-// A UI element under a parent, placed by its centre in canvas units of the 1280 x 720 reference.
-GameObject& Element(GameObject& parent, const char* name, Vector2 centre, Vector2 size) {
-    GameObject& o = Child(parent, name);
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(centre);
-    return o;
-}
+// Positions below are in canvas units of the 1280 x 720 reference.
+using engine::CreateChild;
+using engine::CreateUiElement;
 
 Text& Label(GameObject& parent, const char* name, Vector2 centre, int fontSize) {
-    GameObject& o = Element(parent, name, centre, Vector2(600.0f, float(fontSize) * 1.6f));
+    GameObject& o = CreateUiElement(parent, name, centre, Vector2(600.0f, float(fontSize) * 1.6f));
     Text& text = o.AddComponent<Text>();
     text.fontSize = fontSize;
     text.alignment = TextAnchor::MiddleCenter;
@@ -83,15 +73,15 @@ Text& Label(GameObject& parent, const char* name, Vector2 centre, int fontSize) 
 // The end panel and its handler: the place label, five standings rows, the reward and score
 // texts, three stars and the restart button, on a canvas above the race.
 Velomark::FinishPointHandler& BuildEndPanel(GameObject& root) {
-    GameObject& canvasObject = Child(root, "EndCanvas");
+    GameObject& canvasObject = CreateChild(root, "EndCanvas");
     canvasObject.AddComponent<RectTransform>();
     canvasObject.AddComponent<Canvas>().sortingOrder = 10;
     canvasObject.AddComponent<CanvasScaler>();
 
-    auto& handler = Child(root, "FinishPointHandler").AddComponent<Velomark::FinishPointHandler>();
+    auto& handler = CreateChild(root, "FinishPointHandler").AddComponent<Velomark::FinishPointHandler>();
     handler.PlayerPosText = &Label(canvasObject, "PlayerPosText", Vector2(0.0f, 120.0f), 96);
 
-    GameObject& panel = Element(canvasObject, "FinishPanel", Vector2(0.0f, 0.0f), Vector2(720.0f, 520.0f));
+    GameObject& panel = CreateUiElement(canvasObject, "FinishPanel", Vector2(0.0f, 0.0f), Vector2(720.0f, 520.0f));
     panel.AddComponent<Image>().color = Color(0.05f, 0.07f, 0.1f, 0.85f);
     handler.FinishPanel = &panel;
     for (size_t row = 0; row < handler.posText.size(); ++row) {
@@ -102,25 +92,25 @@ Velomark::FinishPointHandler& BuildEndPanel(GameObject& root) {
     handler.scoreText = &Label(panel, "ScoreText", Vector2(150.0f, -120.0f), 30);
     for (int star = 0; star < 3; ++star) {
         const std::string name = "Star" + std::to_string(star + 1);
-        GameObject& o = Element(panel, name.c_str(), Vector2(-80.0f + 80.0f * float(star), 230.0f), Vector2(60.0f, 60.0f));
+        GameObject& o = CreateUiElement(panel, name.c_str(), Vector2(-80.0f + 80.0f * float(star), 230.0f), Vector2(60.0f, 60.0f));
         Image& image = o.AddComponent<Image>();
         image.color = Color(1.0f, 0.85f, 0.1f, 1.0f);
         image.SetEnabled(false);
         handler.stars.push_back(&image);
     }
-    GameObject& restart = Element(panel, "RestartButton", Vector2(-120.0f, -200.0f), Vector2(200.0f, 60.0f));
+    GameObject& restart = CreateUiElement(panel, "RestartButton", Vector2(-120.0f, -200.0f), Vector2(200.0f, 60.0f));
     restart.AddComponent<Image>();
     restart.AddComponent<Button>();
     handler.restartBtn = &restart;
-    GameObject& menu = Element(panel, "MenuButton", Vector2(120.0f, -200.0f), Vector2(200.0f, 60.0f));
+    GameObject& menu = CreateUiElement(panel, "MenuButton", Vector2(120.0f, -200.0f), Vector2(200.0f, 60.0f));
     menu.AddComponent<Image>();
     menu.AddComponent<Button>();
-    handler.black = &Element(canvasObject, "TutorialBlack", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
-    handler.msg = &Element(canvasObject, "TutorialMessage", Vector2(0.0f, -300.0f), Vector2(800.0f, 80.0f));
+    handler.black = &CreateUiElement(canvasObject, "TutorialBlack", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+    handler.msg = &CreateUiElement(canvasObject, "TutorialMessage", Vector2(0.0f, -300.0f), Vector2(800.0f, 80.0f));
     handler.black->SetActive(false);
     handler.msg->SetActive(false);
 
-    Child(root, "GameFinishManual").AddComponent<Velomark::GameFinishManual>();
+    CreateChild(root, "GameFinishManual").AddComponent<Velomark::GameFinishManual>();
     return handler;
 }
 
@@ -137,7 +127,7 @@ void BindEndPanelButtons(Velomark::FinishPointHandler& handler, engine::Behaviou
 // The race camera: a chase camera the race manager points at the player's car, banking with the
 // steering. Under the car manager so it wakes after the manager has handed it the car.
 void BuildRaceCamera(GameObject& parent) {
-    GameObject& o = Child(parent, "_GameCamera");
+    GameObject& o = CreateChild(parent, "_GameCamera");
     o.SetTag("MainCamera");
     auto& camera = o.AddComponent<engine::Camera>();
     auto& chase = o.AddComponent<Velomark::Race_Camera>();
@@ -148,7 +138,7 @@ void BuildRaceCamera(GameObject& parent) {
 // A button that calls target.method(true) while pressed and target.method(false) on release.
 GameObject& HoldButton(GameObject& parent, const char* name, Vector2 centre, engine::Behaviour& target,
                        const char* method) {
-    GameObject& o = Element(parent, name, centre, Vector2(140.0f, 140.0f));
+    GameObject& o = CreateUiElement(parent, name, centre, Vector2(140.0f, 140.0f));
     o.AddComponent<Image>().color = Color(1.0f, 1.0f, 1.0f, 0.35f);
     auto& trigger = o.AddComponent<engine::EventTrigger>();
     trigger.onPointerDown.AddBinding(target, method, std::any(true));
@@ -166,19 +156,19 @@ void BuildDrivingControls(GameObject& hud, PlayerManagerScript& hub) {
     auto& controls = hud.AddComponent<Controls>();
     // Index GameData::controlsType: tilt needs no buttons, the two button layouts both steer
     // with left and right and brake on the other side.
-    controls.controls.emplace_back(Element(hud, "TiltControls", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f)));
+    controls.controls.emplace_back(CreateUiElement(hud, "TiltControls", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f)));
     for (const char* name : {"ButtonControls", "ArrowControls"}) {
-        GameObject& layout = Element(hud, name, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+        GameObject& layout = CreateUiElement(hud, name, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
         HoldButton(layout, "LeftButton", Vector2(-540.0f, -260.0f), controls, "OnLeftArrow");
         HoldButton(layout, "RightButton", Vector2(-380.0f, -260.0f), controls, "OnRightArrow");
         HoldButton(layout, "BrakeButton", Vector2(540.0f, -260.0f), controls, "OnBrake");
         controls.controls.emplace_back(layout);
     }
 
-    GameObject& nitro = Element(hud, "NitroButton", Vector2(380.0f, -260.0f), Vector2(140.0f, 140.0f));
+    GameObject& nitro = CreateUiElement(hud, "NitroButton", Vector2(380.0f, -260.0f), Vector2(140.0f, 140.0f));
     nitro.AddComponent<Image>().color = Color(0.2f, 0.6f, 1.0f, 0.5f);
     nitro.AddComponent<Button>();
-    GameObject& filler = Element(nitro, "Filler", Vector2(0.0f, 0.0f), Vector2(140.0f, 140.0f));
+    GameObject& filler = CreateUiElement(nitro, "Filler", Vector2(0.0f, 0.0f), Vector2(140.0f, 140.0f));
     Image& fill = filler.AddComponent<Image>();
     fill.type = Image::Type::Filled;
     auto& booster = nitro.AddComponent<BoosterScript>();
@@ -191,7 +181,7 @@ void BuildScenePart(GameObject& root, RaceCars who) {
     root.SetName("RaceScenePart");
     // Switched on by MultiplayerSetup with the race manager. The hub, the HUD and the targets
     // live under it so they wake after the manager has put the cars on the grid.
-    GameObject& carManager = Child(root, "GlobalCarManager");
+    GameObject& carManager = CreateChild(root, "GlobalCarManager");
     Velomark::FinishPointHandler& endPanel = BuildEndPanel(root);
 
     const bool buggies = who == RaceCars::Buggies;
@@ -202,7 +192,7 @@ void BuildScenePart(GameObject& root, RaceCars who) {
         aiCars.push_back(Template{buggies ? cars::AIBuggyPath(i) : std::string(kStandInAiCars[static_cast<size_t>(i)])});
     }
 
-    GameObject& managerObject = Child(root, "_RaceManager");
+    GameObject& managerObject = CreateChild(root, "_RaceManager");
     auto& manager = managerObject.AddComponent<Race_Manager>();
     manager.AIRacerPrefab = aiCars;
     // One of each AI car, in grid order, so the same seed gives the same field.
@@ -217,27 +207,27 @@ void BuildScenePart(GameObject& root, RaceCars who) {
     // On only once MultiplayerSetup has written the race settings, so the set-up reads them.
     managerObject.SetActive(false);
 
-    GameObject& loader = Child(root, "MultiplayerLoader");
+    GameObject& loader = CreateChild(root, "MultiplayerLoader");
     if (buggies) {
         managerObject.AddComponent<PlayerRespawn>();
         const Velomark::RaceHud raceHud = Velomark::BuildRaceHud(managerObject, carManager);
         endPanel.hud = raceHud.canvas;
         if (raceHud.screens) BindEndPanelButtons(endPanel, *raceHud.screens);
         BuildRaceCamera(carManager);
-        auto& hub = Child(carManager, "PlayerManager").AddComponent<PlayerManagerScript>();
+        auto& hub = CreateChild(carManager, "PlayerManager").AddComponent<PlayerManagerScript>();
         hub._RaceManager = &manager;
-        GameObject& controls = Child(*raceHud.canvas, "HUD");
+        GameObject& controls = CreateChild(*raceHud.canvas, "HUD");
         BuildDrivingControls(controls, hub);
-        Child(carManager, "AiTargets").AddComponent<AiTrackTargets>();
-        Child(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
+        CreateChild(carManager, "AiTargets").AddComponent<AiTrackTargets>();
+        CreateChild(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
     } else {
         // The stand-ins race without the HUD and camera, which expect a buggy.
         managerObject.AddComponent<PlaceholderRaceUI>();
-        Child(root, "_GameCamera").AddComponent<PlaceholderRaceCamera>();
-        endPanel.hud = &Child(carManager, "HUD");
+        CreateChild(root, "_GameCamera").AddComponent<PlaceholderRaceCamera>();
+        endPanel.hud = &CreateChild(carManager, "HUD");
     }
     carManager.SetActive(false);
-    auto& setup = Child(root, "MultiplayerSetup").AddComponent<MultiplayerSetup>();
+    auto& setup = CreateChild(root, "MultiplayerSetup").AddComponent<MultiplayerSetup>();
     setup.race_Manager = &manager;
     setup.playerCar = playerCars.front();
     setup.playerOnlineCar = playerCars.front();

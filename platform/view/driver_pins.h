@@ -1,7 +1,7 @@
 #pragma once
-// Keeps the graphics driver libraries loaded until the process ends (see driver_pins.cpp): the
-// window pins them before it shuts the video system down, so a sanitizer build's leak check
-// sees their long-lived allocations as reachable.
+// Keeps the libraries loaded now mapped until the process ends (see driver_pins.cpp). The window
+// pins them once it has opened and again before it shuts the video system down, so a sanitizer
+// build's leak check sees the drivers' long-lived allocations as reachable.
 namespace engine {
 void PinGraphicsDrivers();
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ui/ui_tree.h"
 #include "platform/input/input.h"
 #include "platform/render/renderers.h"
 #include "platform/render/shapes.h"
@@ -29,24 +30,13 @@ using engine::Vector2;
 
 namespace {
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-    GameObject& o = GameObject::Create(name);
-    o.transform().SetParent(&parent.transform(), false);
-    return o;
-}
-
-// A UI element placed by its centre, in canvas units of the 1280 x 720 reference.
-GameObject& Element(GameObject& parent, const std::string& name, Vector2 centre, Vector2 size) {
-    GameObject& o = Child(parent, name);
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(centre);
-    return o;
-}
+// Positions below are in canvas units of the 1280 x 720 reference.
+using engine::CreateChild;
+using engine::CreateUiElement;
 
 Text& Label(GameObject& parent, const std::string& name, Vector2 centre, Vector2 size, int fontSize,
             TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text& text = Element(parent, name, centre, size).AddComponent<Text>();
+    Text& text = CreateUiElement(parent, name, centre, size).AddComponent<Text>();
     text.fontSize = fontSize;
     text.alignment = alignment;
     text.color = Color::white();
@@ -56,7 +46,7 @@ Text& Label(GameObject& parent, const std::string& name, Vector2 centre, Vector2
 
 Button& ButtonWithLabel(GameObject& parent, const std::string& name, Vector2 centre, const std::string& label,
                         engine::Behaviour& target, const std::string& method) {
-    GameObject& o = Element(parent, name, centre, Vector2(260.0f, 70.0f));
+    GameObject& o = CreateUiElement(parent, name, centre, Vector2(260.0f, 70.0f));
     o.AddComponent<Image>().color = Color(0.15f, 0.2f, 0.3f, 0.9f);
     Button& button = o.AddComponent<Button>();
     button.onClick.AddBinding(target, method);
@@ -65,22 +55,22 @@ Button& ButtonWithLabel(GameObject& parent, const std::string& name, Vector2 cen
 }
 
 GameObject& Cover(GameObject& parent, const std::string& name, Color color) {
-    GameObject& o = Element(parent, name, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+    GameObject& o = CreateUiElement(parent, name, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
     o.AddComponent<Image>().color = color;
     return o;
 }
 
 // A progress bar that pointers pass through: a track with a handle riding on it.
 Slider& ProgressBar(GameObject& parent, const std::string& name, Vector2 centre, float width) {
-    GameObject& o = Element(parent, name, centre, Vector2(width, 12.0f));
+    GameObject& o = CreateUiElement(parent, name, centre, Vector2(width, 12.0f));
     Image& track = o.AddComponent<Image>();
     track.color = Color(1.0f, 1.0f, 1.0f, 0.35f);
     track.raycastTarget = false;
     Slider& slider = o.AddComponent<Slider>();
     slider.interactable = false;
     slider.tintTargetGraphic = false;
-    GameObject& area = Element(o, "HandleArea", Vector2(0.0f, 0.0f), Vector2(width, 12.0f));
-    GameObject& handle = Element(area, "Handle", Vector2(0.0f, 0.0f), Vector2(40.0f, 40.0f));
+    GameObject& area = CreateUiElement(o, "HandleArea", Vector2(0.0f, 0.0f), Vector2(width, 12.0f));
+    GameObject& handle = CreateUiElement(area, "Handle", Vector2(0.0f, 0.0f), Vector2(40.0f, 40.0f));
     handle.AddComponent<Image>().raycastTarget = false;
     slider.handleRect = handle.GetComponent<RectTransform>();
     return slider;
@@ -101,7 +91,7 @@ std::shared_ptr<engine::Texture> AvatarTexture(const std::string& name, Color co
 void BuildTutorial(HudTutorial& tutorial) {
     GameObject& root = tutorial.gameObject();
     tutorial.black = &Cover(root, "Black", Color(0.0f, 0.0f, 0.0f, 0.6f));
-    tutorial.blank = &Element(root, "Blank", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+    tutorial.blank = &CreateUiElement(root, "Blank", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
     const char* pages[] = {
         "Tilt the phone or hold the arrows to steer.",
         "Tap the nitro button for a burst of speed.",
@@ -159,7 +149,7 @@ RaceHud BuildRaceHud(GameObject& raceManagerObject, GameObject& parent, const Ra
     RaceHud built;
 
     // ---- the HUD canvas ----
-    GameObject& canvas = Child(parent, "RaceHud");
+    GameObject& canvas = CreateChild(parent, "RaceHud");
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>().sortingOrder = 6;
     canvas.AddComponent<CanvasScaler>();
@@ -193,7 +183,7 @@ RaceHud BuildRaceHud(GameObject& raceManagerObject, GameObject& parent, const Ra
 
     Label(canvas, "GeneralMessage", Vector2(0.0f, -220.0f), Vector2(900.0f, 80.0f), 32);
 
-    GameObject& popup = Element(canvas, "CoinPopup", Vector2(0.0f, 0.0f), Vector2(160.0f, 60.0f));
+    GameObject& popup = CreateUiElement(canvas, "CoinPopup", Vector2(0.0f, 0.0f), Vector2(160.0f, 60.0f));
     auto& coins = popup.AddComponent<coinhud>();
     coins.coinText = &Label(popup, "CoinText", Vector2(0.0f, 0.0f), Vector2(160.0f, 60.0f), 40);
     coins.coinText->color = Color::yellow();
@@ -201,7 +191,7 @@ RaceHud BuildRaceHud(GameObject& raceManagerObject, GameObject& parent, const Ra
     built.coins = &coins;
 
     // ---- the screens above it ----
-    GameObject& screensCanvas = Child(parent, "RaceScreens");
+    GameObject& screensCanvas = CreateChild(parent, "RaceScreens");
     screensCanvas.AddComponent<RectTransform>();
     screensCanvas.AddComponent<Canvas>().sortingOrder = 20;
     screensCanvas.AddComponent<CanvasScaler>();
@@ -210,18 +200,18 @@ RaceHud BuildRaceHud(GameObject& raceManagerObject, GameObject& parent, const Ra
     built.screens = &screens;
     screens.coinImage = &popup;
 
-    GameObject& pauseButton = Element(canvas, "PauseButton", Vector2(590.0f, 200.0f), Vector2(80.0f, 80.0f));
+    GameObject& pauseButton = CreateUiElement(canvas, "PauseButton", Vector2(590.0f, 200.0f), Vector2(80.0f, 80.0f));
     pauseButton.AddComponent<Image>().color = Color(1.0f, 1.0f, 1.0f, 0.6f);
     pauseButton.AddComponent<Button>().onClick.AddBinding(screens, "PauseGame");
 
     GameObject& pause = Cover(screensCanvas, "PauseScreen", Color(0.0f, 0.0f, 0.0f, 0.7f));
     screens.Pause_Screen = &pause;
-    GameObject& single = Element(pause, "SinglePlayerPause", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+    GameObject& single = CreateUiElement(pause, "SinglePlayerPause", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
     ButtonWithLabel(single, "Resume", Vector2(0.0f, 100.0f), "Resume", screens, "ResumeGame");
     ButtonWithLabel(single, "Restart", Vector2(0.0f, 0.0f), "Restart", screens, "RestartGame");
     ButtonWithLabel(single, "MainMenu", Vector2(0.0f, -100.0f), "Main menu", screens, "GoToMainMenuScene");
     screens.singlePlayerPause = &single;
-    GameObject& online = Element(pause, "MultiplayerPause", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+    GameObject& online = CreateUiElement(pause, "MultiplayerPause", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
     ButtonWithLabel(online, "Resume", Vector2(0.0f, 50.0f), "Resume", screens, "ResumeGame");
     ButtonWithLabel(online, "MainMenu", Vector2(0.0f, -50.0f), "Main menu", screens, "GoToMainMenuScene");
     screens.multiplayerPause = &online;
@@ -232,7 +222,7 @@ RaceHud BuildRaceHud(GameObject& raceManagerObject, GameObject& parent, const Ra
     screens.loading_screen = &loading;
 
     if (options.tutorial) {
-        GameObject& tutorialObject = Element(canvas, "HudTutorial", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+        GameObject& tutorialObject = CreateUiElement(canvas, "HudTutorial", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
         auto& tutorial = tutorialObject.AddComponent<HudTutorial>();
         BuildTutorial(tutorial);
         built.tutorial = &tutorial;

@@ -20,7 +20,6 @@
 #include "platform/render/render.h"
 #include "platform/view/view_renderer.h"
 #include "platform/view/window.h"
-#include "platform/view/driver_pins.h"
 
 using namespace engine;
 using content::tracks::TrackGeometry;
@@ -109,7 +108,6 @@ protected:
         options.height = kHeight;
         options.vsync = false;
         ASSERT_TRUE(window_.Open(options)) << window_.error();
-        PinGraphicsDrivers();
         renderer_ = std::make_unique<ViewRenderer>(window_);
         ASSERT_TRUE(renderer_->ok());
     }

@@ -14,7 +14,6 @@
 #include "platform/ui/ui.h"
 #include "platform/view/view_renderer.h"
 #include "platform/view/window.h"
-#include "platform/view/driver_pins.h"
 
 using namespace engine;
 
@@ -88,7 +87,6 @@ protected:
         options.height = kHeight;
         options.vsync = false;
         ASSERT_TRUE(window.Open(options)) << window.error();
-        PinGraphicsDrivers();
         renderer = std::make_unique<ViewRenderer>(window);
         ASSERT_TRUE(renderer->ok());
     }
@@ -412,7 +410,6 @@ TEST(WindowErrors, NoDisplayIsAClearError) {
     options.height = 32;
     options.allowOffscreen = true;
     EXPECT_TRUE(window.Open(options)) << window.error();
-    PinGraphicsDrivers();
     EXPECT_EQ(window.videoDriver(), "offscreen");
     if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
