@@ -1,4 +1,5 @@
 #include "app/buggy/race_job.h"
+#include "app/buggy/standstill_watch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,52 +57,6 @@ void PrintResults(const Velomark::Race_Manager& manager) {
                     best.c_str(), d->IsPlayer() ? "  (you)" : "");
     }
 }
-
-// How long each racer stood within a few metres of one spot, from the start until it finished:
-// the figure a stuck car shows, for tests and the benchmark sweep.
-class StandstillWatch {
-public:
-    static constexpr float kRadius = 3.0f;
-
-    void Update(const Velomark::Race_Manager& manager, float now) {
-        if (!manager.IsRaceStarted) return;
-        if (entries_.size() != manager.ListRacers.size()) entries_.resize(manager.ListRacers.size());
-        for (size_t i = 0; i < manager.ListRacers.size(); ++i) {
-            const Velomark::Racer_Detail* d = manager.ListRacers[i].get();
-            Entry& e = entries_[i];
-            if (!d || !d->me || d->RacerFinished()) {
-                e.since = now;
-                continue;
-            }
-            if (d->RacerName() != e.name) e = Entry{d->RacerName(), d->me->position(), now, 0.0f};
-            const Vector3 at = d->me->position();
-            if ((at - e.anchor).magnitude() > kRadius) {
-                e.anchor = at;
-                e.since = now;
-            }
-            e.longest = std::max(e.longest, now - e.since);
-        }
-    }
-
-    std::string Summary() const {
-        std::string line;
-        for (const Entry& e : entries_) {
-            char part[96];
-            std::snprintf(part, sizeof part, "%s%s %.1f s", line.empty() ? "" : ", ", e.name.c_str(), double(e.longest));
-            line += part;
-        }
-        return line;
-    }
-
-private:
-    struct Entry {
-        std::string name;
-        Vector3 anchor;
-        float since = 0.0f;
-        float longest = 0.0f;
-    };
-    std::vector<Entry> entries_;
-};
 
 }  // namespace
 
