@@ -86,14 +86,40 @@ void RewardProperties::SetUnlockTrack(int num, int value) { Write(TrackFlag(0, n
 int RewardProperties::GetUnlockDesertTrack(int num) const { return Read<int>(TrackFlag(1, num)); }
 void RewardProperties::SetUnlockDesertTrack(int num, int value) { Write(TrackFlag(1, num), value); }
 
-int RewardProperties::GetBuggySelected() const { return Prefs::GetInt(BuggiesSelected, 0); }
-void RewardProperties::SetBuggySelected(int value) { Prefs::SetInt(BuggiesSelected, value); }
+int RewardProperties::GetBuggySelected() const { return runBuggy_ ? *runBuggy_ : Prefs::GetInt(BuggiesSelected, 0); }
+void RewardProperties::SetBuggySelected(int value) {
+    runBuggy_.reset();
+    Prefs::SetInt(BuggiesSelected, value);
+}
 int RewardProperties::GetCharacterSelected() const { return Prefs::GetInt(CharacterSelected, 0); }
 void RewardProperties::SetCharacterSelected(int value) { Prefs::SetInt(CharacterSelected, value); }
-int RewardProperties::GetTrackSelected() const { return Prefs::GetInt(SelectedTrack, 1); }
-void RewardProperties::SetTrackSelected(int value) { Prefs::SetInt(SelectedTrack, value); }
-int RewardProperties::GetDesertTrackSelected() const { return Prefs::GetInt(SelectedTrackDesert, 1); }
-void RewardProperties::SetDesertTrackSelected(int value) { Prefs::SetInt(SelectedTrackDesert, value); }
+int RewardProperties::GetTrackSelected() const { return runForestTrack_ ? *runForestTrack_ : Prefs::GetInt(SelectedTrack, 1); }
+void RewardProperties::SetTrackSelected(int value) {
+    runForestTrack_.reset();
+    Prefs::SetInt(SelectedTrack, value);
+}
+int RewardProperties::GetDesertTrackSelected() const {
+    return runDesertTrack_ ? *runDesertTrack_ : Prefs::GetInt(SelectedTrackDesert, 1);
+}
+void RewardProperties::SetDesertTrackSelected(int value) {
+    runDesertTrack_.reset();
+    Prefs::SetInt(SelectedTrackDesert, value);
+}
+
+void RewardProperties::ChooseForThisRun(std::optional<int> buggy, int environment, int track) {
+    if (buggy) runBuggy_ = buggy;
+    if (environment == 0) {
+        runForestTrack_ = track;
+    } else if (environment == 1) {
+        runDesertTrack_ = track;
+    }
+}
+
+void RewardProperties::ForgetRunChoices() {
+    runBuggy_.reset();
+    runForestTrack_.reset();
+    runDesertTrack_.reset();
+}
 
 int RewardProperties::GetBuggyUpgradeText(int num) const {
     return Prefs::GetInt("BuggyUpgradeText" + std::to_string(num), 500);

@@ -1,6 +1,7 @@
 #pragma once
 // The single place through which menus, garage, race set-up and finish handlers read and change
 // progression. Values live in the save record or in the key-value store; nothing here saves.
+#include <optional>
 #include <string>
 
 #include "core/game_data.h"
@@ -53,6 +54,16 @@ public:
     int GetDesertTrackSelected() const;
     void SetDesertTrackSelected(int value);
 
+    // Choices made for this run only (a race picked on the command line): the selection getters
+    // return them in place of the stored selections, and nothing writes them to the store. A
+    // setter, the game's own flow choosing, drops the run's choice it replaces.
+    static void ChooseForThisRun(std::optional<int> buggy, int environment, int track);
+    static void ForgetRunChoices();
+    static void ResetForTests() {
+        SingeltonBase<RewardProperties>::ResetForTests();
+        ForgetRunChoices();
+    }
+
     // Preferences the component carries; each starts at 1 when first read.
     int GetNitro() const { return GetOrCreate("Nitro", 1); }
     int GetTuningKit() const { return GetOrCreate("TuningKit", 1); }
@@ -63,4 +74,8 @@ public:
 
 private:
     static int GetOrCreate(const char* key, int initial);
+
+    static inline std::optional<int> runBuggy_;
+    static inline std::optional<int> runForestTrack_;
+    static inline std::optional<int> runDesertTrack_;
 };

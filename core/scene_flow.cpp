@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/race_catalogue.h"
 #include "core/reward_properties.h"
 #include "core/shared_state.h"
 #include "platform/ui/gui.h"
@@ -38,14 +39,11 @@ void ScreenFade::OnGUI() {
 
 void TrackSelectionSceneLoader::Start() {
     if (GlobalVariables::FORREST_SCENE_SELECTED && !Constants::isMultiplayerSelected) {
+        // Only the day races go through this loader; night tracks and unknown numbers load nothing.
         const int track = RewardProperties::Instance().GetTrackSelected();
-        if (track == 1) {
-            m_Scene = "ForestBeachEnv";
-        } else if (track == 2 || track == 3) {
-            m_Scene = "ForestBeachEnvTrack" + std::to_string(track);
-        } else {
-            return;
-        }
+        const core::CatalogueRace* race = core::RaceCatalogue::Game().Find(core::kForest, track);
+        if (!race || !race->day) return;
+        m_Scene = race->scene;
         SceneManager::LoadScene(m_Scene);
     } else if (Constants::isMultiplayerSelected) {
         SceneManager::LoadScene(Constants::isPrivateModeSelected ? "PrivateMultiplayerConnectionScene"

@@ -135,6 +135,14 @@ void Race_Manager::InitRace() {
                      " is below the grid; the player starts at slot 1");
         PlayerSpawnPosition = 1;
     }
+    // A slot past the grid (a racer count above the track's spawn points) would leave the player
+    // without a car; the last slot is the free one, since the AI cars fill the grid after it.
+    const int gridSize = static_cast<int>(spawnPoints.size());
+    if (HumanRacerPrefab && gridSize > 0 && PlayerSpawnPosition > gridSize) {
+        Log::Warning("VELOMARK WARNING\r\nPlayer spawn position " + std::to_string(PlayerSpawnPosition) + " is beyond the " +
+                     std::to_string(gridSize) + " spawn points; the player starts at slot " + std::to_string(gridSize));
+        PlayerSpawnPosition = gridSize;
+    }
 
     SpawnRacers(spawnPoints);
     CreateDistanceMeasurementTransforms();

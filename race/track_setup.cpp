@@ -1,6 +1,8 @@
 #include "race/track_setup.h"
 
 #include "core/game_data.h"
+#include "core/race_catalogue.h"
+#include "core/race_selection.h"
 #include "core/shared_state.h"
 #include "race/layout_order.h"
 #include "race/race_manager.h"
@@ -16,10 +18,10 @@ void TrackManager::Awake() {
     FramePacing::targetFrameRate = 30;
     if (GameObject* camera = dummycamera.Get()) camera->SetActive(false);
 
-    // Tracks 4 to 6 are the day tracks 1 to 3 raced at night.
+    // The catalogue says which day track a track number races: tracks 4 to 6 are 1 to 3 at night.
     const int trackNo = GameData::trackNo;
-    const int entry = trackNo < 3 ? trackNo : trackNo - 3;
-    if (trackNo < 0 || trackNo > 5 || entry >= static_cast<int>(tracks.size()) || !tracks[static_cast<size_t>(entry)]) {
+    const int entry = core::RaceCatalogue::Game().TrackEntry(GameData::selectedEnvironment, trackNo);
+    if (entry < 0 || entry >= static_cast<int>(tracks.size()) || !tracks[static_cast<size_t>(entry)]) {
         Log::Warning("TrackManager: track number " + std::to_string(trackNo) + " has no track template; no track is built");
         return;
     }
@@ -109,6 +111,11 @@ void MultiplayerSetup::Start() {
             manager->RacePlayers = 5;
             manager->TimerCountdownFrom = 5;
             manager->HumanRacerPrefab = playerCar;
+            // The one place a chosen race changes the laps and the field, before the grid is laid out.
+            if (const core::RaceSelection* chosen = core::SelectedRace()) {
+                if (chosen->laps) manager->RaceLaps = *chosen->laps;
+                if (chosen->racers) manager->RacePlayers = *chosen->racers;
+            }
         }
     }
     if (!manager) {

@@ -1,5 +1,6 @@
 #include "app/buggy/game_app.h"
 
+#include "app/buggy/first_scene.h"
 #include "app/buggy/input_script_file.h"
 #include "app/buggy/race_job.h"
 #include "app/buggy/window_app.h"
@@ -12,6 +13,7 @@
 #include "content/scenes/scene_list.h"
 #include "core/game_data.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_loop.h"
 #include "platform/prefs/prefs.h"
 #include "platform/view/window.h"
 
@@ -39,26 +41,19 @@ void LogStartState() {
     Log::Info("Save record: score " + std::to_string(d.score) + ", coins " + std::to_string(d.coins));
 }
 
-// Runs from the first scene (or the one asked for) for the frames or seconds asked for, or until
-// a signal asks the game to stop.
+// Runs from the first scene (or the one asked for) for the frames or game time asked for, or
+// until a signal asks the game to stop.
 int RunScenes(Runtime& runtime, const Options& options) {
-    const std::string first = options.scene.empty() ? std::string(content::kSceneNames[0]) : options.scene;
-    if (!runtime.LoadSceneNow(first)) {
-        std::fprintf(stderr, "buggy: there is no scene named '%s'\n", first.c_str());
+    if (!LoadFirstScene(runtime, options.scene)) {
+        std::fprintf(stderr, "buggy: there is no scene named '%s'\n", options.scene.c_str());
         return 2;
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    const float dt = static_cast<float>(options.frameTime);
-    long frame = 0;
-    const long limit = options.frames    ? *options.frames
-                       : options.seconds ? static_cast<long>(std::ceil(*options.seconds / options.frameTime - 1e-6))
-                                         : -1;
-    while (!g_stop && (limit < 0 || frame < limit)) {
-        runtime.RunFrame(dt);
-        ++frame;
-    }
-    Log::Info("Stopped after " + std::to_string(frame) + " frames (" + std::to_string(Time::time()) +
+    FrameLoop loop;
+    loop.beforeFrame = [] { return !g_stop; };
+    const FrameLoopResult run = loop.Run(runtime, static_cast<float>(options.frameTime), RunLimits(options));
+    Log::Info("Stopped after " + std::to_string(run.frames) + " frames (" + std::to_string(Time::time()) +
               " s of game time)");
     return 0;
 }
@@ -66,7 +61,7 @@ int RunScenes(Runtime& runtime, const Options& options) {
 // The race options stand only with --race; a bad value is a one-line message and status 2.
 std::optional<int> CheckRaceOptions(const Options& options, std::optional<RaceRequest>& race) {
     if (options.race.empty()) {
-        if (options.buggy || options.autopilot || options.laps != 3) {
+        if (options.buggy || options.autopilot || options.laps) {
             std::fprintf(stderr, "buggy: --buggy, --laps and --autopilot go with --race\n");
             return 2;
         }

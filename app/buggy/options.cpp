@@ -13,6 +13,16 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path(".") / "buggy-data";
 }
 
+engine::FrameLimits RunLimits(const Options& options) {
+    engine::FrameLimits limits;
+    limits.frames = options.frames;
+    if (options.seconds) {
+        limits.gameSeconds = *options.seconds;
+        limits.frameCap = engine::FrameLimits::CapFor(*options.seconds, options.frameTime);
+    }
+    return limits;
+}
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"buggy: off-road buggy racing"};
     cli.add_flag("--headless", out.headless, "Run the game loop without a window");
@@ -28,8 +38,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--log-level", out.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     cli.add_option("--race", out.race, "Go straight to a race: forest:1 .. forest:6, desert:1 .. desert:6");
-    cli.add_option("--buggy", out.buggy, "Race with this buggy (0-3) instead of the selected one");
-    cli.add_option("--laps", out.laps, "Laps of the race (at least 1)");
+    cli.add_option("--buggy", out.buggy, "Race with this buggy (0-3) instead of the selected one, for this run only");
+    cli.add_option("--laps", out.laps, "Laps of the race (at least 1; the race's own 3 without it)");
     cli.add_flag("--autopilot", out.autopilot, "Let the autopilot drive the player's buggy");
     auto* shot = cli.add_option("--screenshot", out.screenshot, "Write a PNG of the frame at --screenshot-at, then exit");
     auto* shotAt = cli.add_option("--screenshot-at", out.screenshotAt, "Game time of the screenshot, in seconds (default 0)")

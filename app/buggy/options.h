@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/frame_loop.h"
+
 namespace app {
 
 struct Options {
@@ -16,10 +18,11 @@ struct Options {
     std::filesystem::path dataDir;
     std::string scene;
     std::string logLevel = "info";
-    // The headless main job: ENV:TRACK, with the buggy, laps and autopilot it races with.
+    // Straight into a race: ENV:TRACK, with the buggy, laps and autopilot it races with. The
+    // buggy and laps hold for this run only; empty, the race takes its own.
     std::string race;
     std::optional<int> buggy;
-    int laps = 3;
+    std::optional<int> laps;
     bool autopilot = false;
     // Tools for tests and bug reports: a PNG of the frame at a game time (then the run ends),
     // and timed input played from a file.
@@ -31,6 +34,9 @@ struct Options {
 // Parses argv. Returns an exit code when the program should stop right away (help: 0, bad
 // input: 2, with the message already printed), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+// The frames or game time asked for; game time also gets a frame cap, so a frozen game ends.
+engine::FrameLimits RunLimits(const Options& options);
 
 // $XDG_DATA_HOME/buggy, else ~/.local/share/buggy.
 std::filesystem::path DefaultDataDir();

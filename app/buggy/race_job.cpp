@@ -1,4 +1,5 @@
 #include "app/buggy/race_job.h"
+#include "app/buggy/first_scene.h"
 #include "app/buggy/standstill_watch.h"
 
 #include <algorithm>
@@ -7,9 +8,9 @@
 
 #include "cars/autopilot.h"
 #include "core/game_data.h"
-#include "core/reward_properties.h"
 #include "core/shared_state.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_loop.h"
 #include "platform/json/writer.h"
 #include "platform/ui/ui.h"
 #include "race/hud/hud_popups.h"
@@ -60,41 +61,21 @@ void PrintResults(const Velomark::Race_Manager& manager) {
 
 }  // namespace
 
-std::optional<RaceRequest> ParseRaceRequest(const std::string& race, std::optional<int> buggy, int laps,
+std::optional<RaceRequest> ParseRaceRequest(const std::string& race, std::optional<int> buggy, std::optional<int> laps,
                                             bool autopilot, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<RaceRequest> {
+    std::string why;
+    std::optional<core::RaceSelection> selection = core::ParseRaceKey(race, &why);
+    if (!selection) {
+        if (error) *error = "--race: " + why;
+        return std::nullopt;
+    }
+    selection->buggy = buggy;
+    selection->laps = laps;
+    if (!core::CheckSelection(*selection, core::RaceCatalogue::Game(), &why)) {
         if (error) *error = why;
         return std::nullopt;
-    };
-    const size_t colon = race.find(':');
-    if (colon == std::string::npos) return fail("--race takes ENV:TRACK, e.g. forest:1 or desert:4");
-    RaceRequest r;
-    const std::string env = race.substr(0, colon);
-    if (env == "forest") {
-        r.environment = 0;
-    } else if (env == "desert") {
-        r.environment = 1;
-    } else {
-        return fail("unknown environment '" + env + "' (forest or desert)");
     }
-    const std::string track = race.substr(colon + 1);
-    if (track.size() != 1 || track[0] < '1' || track[0] > '6') return fail("track '" + track + "' is outside 1-6");
-    r.track = track[0] - '0';
-    if (buggy && (*buggy < 0 || *buggy > 3)) return fail("buggy " + std::to_string(*buggy) + " is outside 0-3");
-    if (laps < 1) return fail("laps must be at least 1");
-    r.buggy = buggy;
-    r.laps = laps;
-    r.autopilot = autopilot;
-    return r;
-}
-
-std::string RaceSceneName(const RaceRequest& request) {
-    if (request.environment == 0) {
-        if (request.track == 1) return "ForestBeachEnv";
-        if (request.track <= 3) return "ForestBeachEnvTrack" + std::to_string(request.track);
-        return "ForestBeachEnvNightNew";
-    }
-    return request.track <= 3 ? "desert_01" : "desert_02night";
+    return RaceRequest{*selection, autopilot};
 }
 
 // The path UI::Click takes: object names from the scene root down.
@@ -115,24 +96,9 @@ void TapThroughTutorial() {
 }
 
 bool StartRace(Runtime& runtime, const RaceRequest& request) {
-    // The selections the menu would have written before loading the race.
-    GameData::selectedEnvironment = request.environment;
-    GameData::trackNo = request.track - 1;
-    GameData::isDay = request.track <= 3;
-    GlobalVariables::FORREST_SCENE_SELECTED = request.environment == 0;
-    GlobalVariables::DESERT_SCENE_SELECTED = request.environment == 1;
-    Constants::isMultiplayerSelected = false;
-    RewardProperties& progression = RewardProperties::Instance();
-    if (request.environment == 0) {
-        progression.SetTrackSelected(request.track);
-    } else {
-        progression.SetDesertTrackSelected(request.track);
-    }
-    if (request.buggy) progression.SetBuggySelected(*request.buggy);
-
-    const std::string scene = RaceSceneName(request);
-    if (!runtime.LoadSceneNow(scene)) {
-        std::fprintf(stderr, "buggy: the race scene '%s' could not be loaded\n", scene.c_str());
+    const core::CatalogueRace* race = core::SelectRace(request.selection);
+    if (!race || !LoadFirstScene(runtime, race->scene)) {
+        std::fprintf(stderr, "buggy: the race scene of %s could not be loaded\n", request.selection.Key().c_str());
         return false;
     }
     // Drives the player's car through the HUD's controls; without it nobody does, and the race
@@ -141,43 +107,31 @@ bool StartRace(Runtime& runtime, const RaceRequest& request) {
     return true;
 }
 
-void RaceLaps::Update(const RaceRequest& request) {
-    if (set_) return;
-    if (!manager_) manager_ = FindObjectOfType<Velomark::Race_Manager>();
-    Velomark::Race_Manager* m = manager_.Get();
-    if (!m || !m->IsRaceReady) return;
-    m->RaceLaps = request.laps;
-    set_ = true;
-}
-
 int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
-    RewardProperties& progression = RewardProperties::Instance();
-    const int storedBuggy = progression.GetBuggySelected();
     if (!StartRace(runtime, request)) return 1;
 
-    RaceLaps lapsOverride;
     float playerFinishedAt = -1.0f;
     Ref<Velomark::Race_Manager> manager;
     StandstillWatch standstill;
-    int frames = 0;
-    // Frames as well as game time: a race frozen for good must still end.
-    const int maxFrames = static_cast<int>(2.0f * kMaxRaceSeconds / dt);
-    while (Time::time() < kMaxRaceSeconds && frames < maxFrames) {
-        runtime.RunFrame(dt);
-        ++frames;
+    FrameLoop loop;
+    loop.afterFrame = [&] {
         TapThroughTutorial();
         if (!manager) manager = FindObjectOfType<Velomark::Race_Manager>();
         Velomark::Race_Manager* m = manager.Get();
-        if (!m) continue;
-        lapsOverride.Update(request);
+        if (!m) return true;
         standstill.Update(*m, Time::time());
         const Velomark::Racer_Detail* player = PlayerDetail(*m);
         if (player && player->RacerFinished() && playerFinishedAt < 0.0f) playerFinishedAt = Time::time();
-        if (AllFinished(*m, true)) break;
-        if (playerFinishedAt >= 0.0f && Time::time() - playerFinishedAt > kGraceAfterPlayer) break;
+        if (AllFinished(*m, true)) return false;
+        if (playerFinishedAt >= 0.0f && Time::time() - playerFinishedAt > kGraceAfterPlayer) return false;
         // Without the autopilot the player may never finish; the race ends with the rivals.
-        if (!request.autopilot && AllFinished(*m, false) && m->IsRaceStarted) break;
-    }
+        return request.autopilot || !AllFinished(*m, false) || !m->IsRaceStarted;
+    };
+    FrameLimits limits;
+    limits.gameSeconds = kMaxRaceSeconds;
+    // Frames as well as game time: a race frozen for good must still end.
+    limits.frameCap = FrameLimits::CapFor(kMaxRaceSeconds, dt);
+    const int frames = static_cast<int>(loop.Run(runtime, dt, limits).frames);
 
     Velomark::Race_Manager* m = manager.Get();
     const Velomark::Racer_Detail* player = m ? PlayerDetail(*m) : nullptr;
@@ -199,8 +153,6 @@ int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
     w.EndObject();
     std::printf("%s\n", w.Take().c_str());
     std::fflush(stdout);
-
-    if (request.buggy) progression.SetBuggySelected(storedBuggy);
     return 0;
 }
 

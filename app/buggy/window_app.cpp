@@ -1,13 +1,13 @@
 #include "app/buggy/window_app.h"
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "app/buggy/first_scene.h"
 #include "app/buggy/keyboard_shortcuts.h"
-#include "content/scenes/scene_list.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_loop.h"
 #include "platform/input/sdl_input.h"
 #include "platform/view/view_renderer.h"
 #include "platform/view/window.h"
@@ -45,28 +45,19 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
 
     if (race) {
         if (!StartRace(runtime, *race)) return 1;
-    } else {
-        const std::string first = options.scene.empty() ? std::string(content::kSceneNames[0]) : options.scene;
-        if (!runtime.LoadSceneNow(first)) {
-            std::fprintf(stderr, "buggy: there is no scene named '%s'\n", first.c_str());
-            return 2;
-        }
+    } else if (!LoadFirstScene(runtime, options.scene)) {
+        std::fprintf(stderr, "buggy: there is no scene named '%s'\n", options.scene.c_str());
+        return 2;
     }
 
-    const float dt = static_cast<float>(options.frameTime);
-    const long limit = options.frames    ? *options.frames
-                       : options.seconds ? static_cast<long>(std::ceil(*options.seconds / options.frameTime - 1e-6))
-                                         : -1;
-    RaceLaps laps;
-    long frame = 0;
     int code = 0;
-    while (limit < 0 || frame < limit) {
+    FrameLoop loop;
+    loop.beforeFrame = [&] {
         window.PollEvents();
         input.TakeFullscreenToggle();  // the window switches on F11 itself
-        if (window.quitRequested() || input.quitRequested()) break;
-        runtime.RunFrame(dt);
-        ++frame;
-        if (race) laps.Update(*race);
+        return !window.quitRequested() && !input.quitRequested();
+    };
+    loop.afterFrame = [&] {
         if (race && race->autopilot) TapThroughTutorial();
         renderer.Render();
         if (!options.screenshot.empty() && Time::time() + Runtime::kTimeSlack >= options.screenshotAt) {
@@ -76,10 +67,12 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
                 std::fprintf(stderr, "buggy: the screenshot could not be written to %s\n", options.screenshot.c_str());
                 code = 1;
             }
-            break;
+            return false;
         }
         window.Swap();
-    }
+        return true;
+    };
+    const long frame = loop.Run(runtime, static_cast<float>(options.frameTime), RunLimits(options)).frames;
     window.RemoveEventListener(listener);
     Log::Info("Window: " + std::to_string(frame) + " frames, " + std::to_string(Time::time()) + " s of game time");
     return code;

@@ -5,6 +5,8 @@
 #include "core/sound.h"
 #include "platform/core/engine.h"
 
+#include <functional>
+
 using namespace engine;
 
 namespace content {
@@ -27,16 +29,21 @@ void BuildForestLoader(Scene& scene) {
     AddFade(scene);
 }
 
-void PlaceManagers(Scene& scene) {
-    scene.Create("GameManager").AddComponent<GameManager>();
-    scene.Create("RewardProperties").AddComponent<RewardProperties>();
+namespace {
 
-    GameObject& sound = scene.Create("SoundManager");
+// Where the managers' objects go: a scene being built, or (before any scene) the run itself.
+using MakeObject = std::function<GameObject&(const char* name)>;
+
+void PlaceManagersWith(const MakeObject& make) {
+    make("GameManager").AddComponent<GameManager>();
+    make("RewardProperties").AddComponent<RewardProperties>();
+
+    GameObject& sound = make("SoundManager");
     AudioSource& music = sound.AddComponent<AudioSource>();
     music.loop = true;
     music.playOnAwake = false;
     SoundManager& manager = sound.AddComponent<SoundManager>();
-    GameObject& effects = scene.Create("SoundEffects");
+    GameObject& effects = make("SoundEffects");
     effects.transform().SetParent(&sound.transform());
     AudioSource& oneShots = effects.AddComponent<AudioSource>();
     oneShots.playOnAwake = false;
@@ -54,6 +61,17 @@ void PlaceManagers(Scene& scene) {
     manager.OceanSound = AudioClip::Create("Ocean", 12.0f);
     manager.BirdsSound = AudioClip::Create("Birds", 10.0f);
     manager.WindSound = AudioClip::Create("Wind", 10.0f);
+}
+
+}  // namespace
+
+void PlaceManagers(Scene& scene) {
+    PlaceManagersWith([&scene](const char* name) -> GameObject& { return scene.Create(name); });
+}
+
+void PlaceSurvivingManagers() {
+    if (GameManager::Exists() || SoundManager::Exists() || RewardProperties::Exists()) return;
+    PlaceManagersWith([](const char* name) -> GameObject& { return GameObject::Create(name); });
 }
 
 void BuildMenuPlaceholder(Scene& scene) {

@@ -23,6 +23,7 @@
 #include "content/scenes/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
 #include "core/game_data.h"
+#include "core/race_catalogue.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/event_system.h"
@@ -250,18 +251,6 @@ void NameGameLayers() {
     engine::LayerMask::SetLayerName(kLayerIgnore, "IGNORE");
 }
 
-const RaceSceneInfo* FindRaceScene(std::string_view name) {
-    for (const RaceSceneInfo& info : kRaceScenes) {
-        if (name == info.name) return &info;
-    }
-    return nullptr;
-}
-
-const char* LayoutForTrackNumber(const RaceSceneInfo& scene, int trackNo) {
-    if (trackNo < 0 || trackNo > 5) return nullptr;
-    return scene.layouts[static_cast<size_t>(trackNo < 3 ? trackNo : trackNo - 3)];
-}
-
 engine::NavMeshBuildSettings RaceNavMeshSettings() {
     engine::NavMeshBuildSettings settings;
     settings.queryHalfExtents = engine::Vector3(40.0f, 10.0f, 40.0f);
@@ -281,19 +270,27 @@ void RegisterRaceTemplates(engine::Runtime& runtime) {
     }
 }
 
-void BuildRaceScene(engine::Scene& scene, const RaceSceneInfo& info) {
+void BuildRaceScene(engine::Scene& scene) {
+    const core::RaceCatalogue& catalogue = core::RaceCatalogue::Game();
+    const std::vector<const core::CatalogueRace*> races = catalogue.RacesIn(scene.name());
+    if (races.empty()) {
+        Log::Error("Scene '" + scene.name() + "' is not a race scene of the race catalogue; it holds no race");
+        return;
+    }
+    const bool isDay = races.front()->day;
     // The menu writes this before it loads the scene; a scene loaded directly says it itself.
-    GameData::isDay = info.isDay;
-    const int environment = std::string_view(info.layouts[0]).starts_with("desert") ? kDesertEnvironment : kForestEnvironment;
-    ApplyRaceLighting(scene, info.isDay, environment);
-    const char* layout = LayoutForTrackNumber(info, GameData::trackNo);
-    Log::Info(std::string("Race scene '") + info.name + "' (" + (info.isDay ? "by day" : "at night") +
-              "): track number " + std::to_string(GameData::trackNo) + " builds " + (layout ? layout : "no track"));
+    GameData::isDay = isDay;
+    ApplyRaceLighting(scene, isDay, races.front()->environment == core::kDesert ? kDesertEnvironment : kForestEnvironment);
+    const std::array<std::string, core::kSceneTrackEntries> layouts = catalogue.SceneTrackLayouts(scene.name());
+    const int entry = catalogue.TrackEntry(GameData::selectedEnvironment, GameData::trackNo);
+    const std::string layout = entry >= 0 ? layouts[static_cast<size_t>(entry)] : std::string("no track");
+    Log::Info("Race scene '" + scene.name() + "' (" + (isDay ? "by day" : "at night") + "): track number " +
+              std::to_string(GameData::trackNo) + " builds " + layout);
 
     GameObject& dummy = scene.Create("DummyCamera");
     GameObject& object = scene.Create("TrackManager");
     auto& manager = object.AddComponent<TrackManager>();
-    for (const char* l : info.layouts) manager.tracks.push_back(engine::Resources::LoadTemplate(TrackTemplatePath(l)));
+    for (const std::string& l : layouts) manager.tracks.push_back(engine::Resources::LoadTemplate(TrackTemplatePath(l)));
     manager.scenePrefab = engine::Resources::LoadTemplate(kRaceScenePart);
     manager.dummycamera = &dummy;
     // powerUpBoxesPrefab and coinPrefab stay empty until the pick-ups exist; the track set-up

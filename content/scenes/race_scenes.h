@@ -27,9 +27,11 @@
 //   race manager carries PlaceholderRaceUI instead of the HUD and audio, and "_GameCamera" sits
 //   beside it with PlaceholderRaceCamera.
 //
-// TrackManager takes entry t of `tracks` for track numbers t = 0-2 and entry t - 3 for 3-5. The
-// single-track forest scenes list their own layout three times, so they build it whatever the
-// track number says; the night scenes and "desert_01" list their environment's three layouts.
+// The race catalogue (core/race_catalogue.h) names the race scenes, whether each is by day or at
+// night, and the layouts of its three track templates; TrackManager picks the one the track
+// number races. The single-track forest scenes list their own layout three times, so they build
+// it whatever the track number says; the night scenes and "desert_01" list their environment's
+// three layouts.
 //
 // A layout that does not load (a file that is missing, does not parse, lacks a field or describes
 // a road the generator refuses) is logged as an error naming the file and the field; the track
@@ -67,27 +69,6 @@ inline constexpr int kLayerAI = 8;
 inline constexpr int kLayerIgnore = 9;
 void NameGameLayers();
 
-struct RaceSceneInfo {
-    const char* name;
-    bool isDay;
-    // TrackManager.tracks, as layout names.
-    std::array<const char*, 3> layouts;
-};
-
-inline constexpr RaceSceneInfo kRaceScenes[] = {
-    {"ForestBeachEnv", true, {"forest_1", "forest_1", "forest_1"}},
-    {"ForestBeachEnvTrack2", true, {"forest_2", "forest_2", "forest_2"}},
-    {"ForestBeachEnvTrack3", true, {"forest_3", "forest_3", "forest_3"}},
-    {"ForestBeachEnvNightNew", false, {"forest_1", "forest_2", "forest_3"}},
-    {"desert_01", true, {"desert_1", "desert_2", "desert_3"}},
-    {"desert_02night", false, {"desert_1", "desert_2", "desert_3"}},
-};
-
-// Null for a scene that is not a race scene.
-const RaceSceneInfo* FindRaceScene(std::string_view name);
-// The layout TrackManager builds in that scene for a track number; null when it builds none.
-const char* LayoutForTrackNumber(const RaceSceneInfo& scene, int trackNo);
-
 // The navigation mesh of a race track, with queries that find it from 40 m away: a car thrown
 // wide or off a jump still gets a path back.
 engine::NavMeshBuildSettings RaceNavMeshSettings();
@@ -100,7 +81,8 @@ engine::TemplateBuilder RaceScenePart(RaceCars who);
 // The track templates, the race scene's working part (with the buggies) and the stand-in cars.
 // The buggy templates themselves come from RegisterContent.
 void RegisterRaceTemplates(engine::Runtime& runtime);
-void BuildRaceScene(engine::Scene& scene, const RaceSceneInfo& info);
+// A race scene of the catalogue, by the scene's own name.
+void BuildRaceScene(engine::Scene& scene);
 
 // Beside TrackManager, and woken after it: hands the race manager the track's checkpoints (Track
 // does not), makes the scene's navigation mesh from the track's ground, and logs the race's steps

@@ -5,6 +5,7 @@
 #include "cars/ai/ai_buggy_driver.h"
 #include "content/scenes/core_scenes.h"
 #include "content/scenes/race_scenes.h"
+#include "core/race_catalogue.h"
 #include "platform/core/engine.h"
 
 namespace content {
@@ -30,12 +31,17 @@ void RegisterContent(engine::Runtime& runtime) {
             builder = BuildMenuPlaceholder;
         } else if (n == "ForestBeachEnvLoader") {
             builder = BuildForestLoader;
-        } else if (const RaceSceneInfo* race = FindRaceScene(n)) {
-            builder = [race](engine::Scene& scene) { BuildRaceScene(scene, *race); };
+        } else if (core::RaceCatalogue::Game().IsRaceScene(n)) {
+            builder = BuildRaceScene;
         } else {
             builder = EmptyScene(n);
         }
         runtime.RegisterScene(n, builder);
+    }
+    for (const std::string& scene : core::RaceCatalogue::Game().Scenes()) {
+        if (!runtime.HasScene(scene)) {
+            engine::Log::Warning("Race catalogue: scene '" + scene + "' is not one of the game's scenes; its races cannot be loaded");
+        }
     }
 }
 

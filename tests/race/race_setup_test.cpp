@@ -73,6 +73,10 @@ TEST_F(RaceTest, GridFollowsTheSpawnOrderModeAndThePlayersSlot) {
          {"ai0", "ai1", "ai2"}},
         {"lobby slot below the grid", 3, 0, 10, {"ai0", "ai1"}, eAISpawnOrder::Order, eAISpawnMode::Random, true,
          {"player", "ai0", "ai1"}},
+        {"slot beyond the spawn points", 4, 6, 10, {"ai0", "ai1", "ai2", "ai3"}, eAISpawnOrder::Order,
+         eAISpawnMode::Random, true, {"ai0", "ai1", "ai2", "player"}},
+        {"slot beyond random spawn points", 3, 9, 10, {"ai0", "ai1"}, eAISpawnOrder::Random, eAISpawnMode::Random,
+         true, {"?", "?", "player"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,6 +84,7 @@ TEST_F(RaceTest, GridFollowsTheSpawnOrderModeAndThePlayersSlot) {
         AddNamedTemplates(world);
         TestTrackOptions options;
         options.spawnPoints = c.spawnPoints;
+        LogCapture log;
         Race_Manager& m = LoadRace(
             world,
             [&](Race_Manager& rm, TestTrack&) {
@@ -103,6 +108,9 @@ TEST_F(RaceTest, GridFollowsTheSpawnOrderModeAndThePlayersSlot) {
             }
         }
         EXPECT_EQ(m.HumanDeployed, c.human);
+        const bool beyondGrid = c.human && std::min(c.playerSlot, c.racePlayers) > c.spawnPoints;
+        EXPECT_EQ(log.HasContaining(LogLevel::Warning, "is beyond the " + std::to_string(c.spawnPoints) + " spawn points"),
+                  beyondGrid);
     }
 }
 
