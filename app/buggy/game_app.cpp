@@ -1,6 +1,5 @@
 #include "app/buggy/game_app.h"
 
-#include "app/buggy/first_scene.h"
 #include "app/buggy/input_script_file.h"
 #include "app/buggy/race_job.h"
 #include "app/buggy/window_app.h"
@@ -44,7 +43,7 @@ void LogStartState() {
 // Runs from the first scene (or the one asked for) for the frames or game time asked for, or
 // until a signal asks the game to stop.
 int RunScenes(Runtime& runtime, const Options& options) {
-    if (!LoadFirstScene(runtime, options.scene)) {
+    if (!content::LoadFirstScene(runtime, options.scene)) {
         std::fprintf(stderr, "buggy: there is no scene named '%s'\n", options.scene.c_str());
         return 2;
     }

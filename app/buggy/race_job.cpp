@@ -1,5 +1,4 @@
 #include "app/buggy/race_job.h"
-#include "app/buggy/first_scene.h"
 #include "app/buggy/standstill_watch.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "cars/autopilot.h"
 #include "core/game_data.h"
 #include "core/shared_state.h"
+#include "content/scenes/scene_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_loop.h"
 #include "platform/json/writer.h"
@@ -97,7 +97,7 @@ void TapThroughTutorial() {
 
 bool StartRace(Runtime& runtime, const RaceRequest& request) {
     const core::CatalogueRace* race = core::SelectRace(request.selection);
-    if (!race || !LoadFirstScene(runtime, race->scene)) {
+    if (!race || !content::LoadFirstScene(runtime, race->scene)) {
         std::fprintf(stderr, "buggy: the race scene of %s could not be loaded\n", request.selection.Key().c_str());
         return false;
     }

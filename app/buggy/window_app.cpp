@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/buggy/first_scene.h"
 #include "app/buggy/keyboard_shortcuts.h"
 #include "platform/audio/mixer.h"
+#include "content/scenes/scene_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_loop.h"
 #include "platform/input/sdl_input.h"
@@ -45,7 +45,7 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
 
     if (race) {
         if (!StartRace(runtime, *race)) return 1;
-    } else if (!LoadFirstScene(runtime, options.scene)) {
+    } else if (!content::LoadFirstScene(runtime, options.scene)) {
         std::fprintf(stderr, "buggy: there is no scene named '%s'\n", options.scene.c_str());
         return 2;
     }

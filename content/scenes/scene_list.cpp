@@ -45,4 +45,12 @@ void RegisterContent(engine::Runtime& runtime) {
     }
 }
 
+bool LoadFirstScene(engine::Runtime& runtime, const std::string& scene) {
+    const std::string boot = kSceneNames[0];
+    const std::string first = scene.empty() ? boot : scene;
+    if (!runtime.HasScene(first)) return false;
+    if (first != boot) PlaceSurvivingManagers();
+    return runtime.LoadSceneNow(first);
+}
+
 }  // namespace content

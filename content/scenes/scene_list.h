@@ -1,5 +1,7 @@
 #pragma once
 // Every scene of the game, registered by name in build order.
+#include <string>
+
 namespace engine {
 class Runtime;
 }
@@ -26,5 +28,10 @@ inline constexpr const char* kSceneNames[] = {
 
 // Registers every scene and object template with the runtime.
 void RegisterContent(engine::Runtime& runtime);
+
+// Loads the first scene of a run: the boot scene when `scene` is empty. A run that starts
+// anywhere else first sets up the scene-surviving managers as the boot run's menu does, so music
+// and clicks work there and in every scene after it. False when there is no such scene.
+bool LoadFirstScene(engine::Runtime& runtime, const std::string& scene);
 
 }  // namespace content

@@ -152,10 +152,17 @@ TEST_F(BuggyCli, AOneLapRaceEndsWithThePlayerPaidForThePlace) {
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const RaceOutput race = ParseRace(r.output);
         ASSERT_EQ(race.rows.size(), 5u) << r.output;
+        // The lap count is set before the grid is laid out, and the race is one lap long: every
+        // finished car's time is its best lap.
+        EXPECT_NE(r.output.find("5 racers on the grid, 1 laps: "), std::string::npos) << r.output;
         int finished = 0;
         for (size_t i = 0; i < race.rows.size(); ++i) {
-            EXPECT_EQ(race.rows[i].rfind(std::to_string(i + 1) + ". ", 0), 0u) << race.rows[i];
-            finished += race.rows[i].find("time --:--") == std::string::npos ? 1 : 0;
+            const std::string& row = race.rows[i];
+            EXPECT_EQ(row.rfind(std::to_string(i + 1) + ". ", 0), 0u) << row;
+            if (row.find("time --:--") != std::string::npos) continue;
+            ++finished;
+            const size_t time = row.find("  time ") + 7;
+            EXPECT_EQ(row.substr(time, 5), row.substr(row.find("best lap ") + 9, 5)) << row;
         }
         EXPECT_GE(finished, 3) << r.output;
         EXPECT_EQ(std::count_if(race.rows.begin(), race.rows.end(),
@@ -255,6 +262,42 @@ TEST_F(BuggyCli, WithoutTheAutopilotNobodyDrivesThePlayersBuggy) {
     EXPECT_EQ(std::count_if(race.rows.begin(), race.rows.end(), [](const std::string& row) { return row.find("(you)") != std::string::npos; }), 1);
     EXPECT_EQ(race.summary.rfind("{\"finished\":", 0), 0u) << race.summary;
     EXPECT_EQ(r.output.find("Autopilot"), std::string::npos);
+}
+
+// --buggy races another buggy for this run only: the stored selections (buggy and track) are
+// what they were, though the finish saves the record and flushes the store.
+TEST_F(BuggyCli, ARaceChosenOnTheCommandLineLeavesTheStoredSelectionsAsTheyWere) {
+    {
+        auto store = engine::PrefsStore::Open(dir_);
+        ASSERT_TRUE(store);
+        store->SetInt("BuggiesSeleted", 1);
+        store->SetInt("SelectedTrack", 3);
+        ASSERT_TRUE(store->Save());
+    }
+    RunResult r = RunBuggy("--headless --race forest:2 --buggy 2 --laps 1 --autopilot --data-dir " + dir_.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("GameData save: "), std::string::npos) << "the finish saved: " << r.output;
+    auto store = engine::PrefsStore::Open(dir_);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("BuggiesSeleted", -1), 1);
+    EXPECT_EQ(store->GetInt("SelectedTrack", -1), 3);
+}
+
+// A fresh record's first race freezes for its tutorial hints, which nobody taps here: the run
+// either gets its 20 s of game time or ends at the frame cap and says why.
+TEST_F(BuggyCli, SecondsAreGameTimeAndAFrozenGameStopsAtTheFrameCap) {
+    RunResult r = RunBuggy("--headless --scene desert_01 --seconds 20 --data-dir " + dir_.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string stopped = LineWith(r.output, "Stopped after ");
+    ASSERT_FALSE(stopped.empty()) << r.output;
+    const double gameTime = std::atof(stopped.c_str() + stopped.find('(') + 1);
+    const bool capped = r.output.find("Stopped at the frame cap of 2400 frames") != std::string::npos;
+    if (capped) {
+        EXPECT_NE(r.output.find("the game is frozen (time scale 0)"), std::string::npos) << r.output;
+        EXPECT_NE(stopped.find("after 2400 frames"), std::string::npos) << stopped;
+    } else {
+        EXPECT_NEAR(gameTime, 20.0, 0.02) << r.output;
+    }
 }
 
 TEST_F(BuggyCli, BadRaceRequestsExitWithTwoAndOneLine) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/prefs.h"
 #include "run_buggy.h"
 
 namespace {
@@ -168,6 +169,24 @@ TEST_F(BuggyWindow, ThePauseKeyStopsTheRaceAndResumeStartsItAgain) {
     // 7 s at 60 frames a second is 420 frames; the pause holds game time for about 1.5 s more.
     EXPECT_GT(frames, 500u) << r.output;
     EXPECT_LT(frames, 560u) << r.output;
+}
+
+// The window races the buggy asked for on this run only, as the headless job does.
+TEST_F(BuggyWindow, ARaceChosenOnTheCommandLineLeavesTheStoredBuggyAsItWas) {
+    const std::filesystem::path data = dir_ / "data";
+    {
+        auto store = engine::PrefsStore::Open(data);
+        ASSERT_TRUE(store);
+        store->SetInt("BuggiesSeleted", 1);
+        ASSERT_TRUE(store->Save());
+    }
+    RunResult r = RunBuggy("--race forest:2 --buggy 2 --frames 30 --data-dir " + data.string(), kOffscreen);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Window: 30 frames"), std::string::npos) << r.output;
+    auto store = engine::PrefsStore::Open(data);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("BuggiesSeleted", -1), 1);
+    EXPECT_FALSE(store->HasKey("SelectedTrack"));
 }
 
 TEST_F(BuggyWindow, AScreenshotNeedsTheWindow) {

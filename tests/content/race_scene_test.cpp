@@ -17,6 +17,7 @@
 #include "cars/controls.h"
 #include "cars/player_manager.h"
 #include "cars/vehicle_handling.h"
+#include "content/scenes/core_scenes.h"
 #include "content/scenes/race_scenes.h"
 #include "content/scenes/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
@@ -25,6 +26,7 @@
 #include "core/game_data.h"
 #include "core/reward_properties.h"
 #include "core/shared_state.h"
+#include "core/sound.h"
 #include "platform/core/testing/world.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
@@ -429,6 +431,30 @@ TEST_F(RaceSceneTest, TrackGeometryIsSharedUntilItsFileChanges) {
     EXPECT_FALSE(content::LoadTrackOnce("desert_2", &error));
     EXPECT_EQ(error.field, "laps");
     EXPECT_FALSE(content::LoadTrackOnce("../data/desert_2", &error)) << "names that leave the folder are refused";
+}
+
+// A race reached straight from the command line gets the managers the boot run's menu would have
+// set up: its music plays, and the menu loaded after it keeps those managers, clips and all,
+// instead of a silent one made on first use.
+TEST_F(RaceSceneTest, ARaceStartedDirectlyPlaysItsMusicAndTheMenuAfterItKeepsItsSound) {
+    content::RegisterContent(world_.runtime());
+    ASSERT_TRUE(content::LoadFirstScene(world_.runtime(), "desert_01"));
+    SoundManager& sound = SoundManager::Instance();
+    AudioSource* music = sound.GetComponent<AudioSource>();
+    ASSERT_NE(music, nullptr) << "the sound manager has its music source";
+    ASSERT_TRUE(world_.RunUntil([&] { return music->isPlaying(); }, 2.0f));
+    EXPECT_EQ(music->clip, sound.GameBGSound);
+
+    ASSERT_TRUE(world_.Load("MainMenuScene"));
+    world_.Step();
+    EXPECT_EQ(&SoundManager::Instance(), &sound) << "the menu's own copy gives way to the live one";
+    EXPECT_EQ(FindObjectsOfType<SoundManager>().size(), 1u);
+    GameManager::Instance().playBgMusic(true, false, GameManager::MAIN_MENU_BG);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->clip, sound.MainMenuBGSound);
+    GameManager::Instance().ChangeSoundState(GameManager::SoundState::CLICK);
+    ASSERT_TRUE(sound.gamePlayEffectsSource);
+    EXPECT_EQ(sound.gamePlayEffectsSource->ActiveOneShots().size(), 1u);
 }
 
 }  // namespace

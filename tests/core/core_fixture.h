@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_data.h"
+#include "core/race_selection.h"
 #include "core/reward_properties.h"
 #include "core/shared_state.h"
 #include "core/sound.h"
@@ -43,6 +44,7 @@ protected:
         RewardProperties::ResetForTests();
         GameManager::ResetForTests();
         SoundManager::ResetForTests();
+        core::ClearSelectedRace();
     }
     std::filesystem::path dir_;
 };
