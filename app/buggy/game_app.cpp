@@ -5,7 +5,6 @@
 #include "app/buggy/window_app.h"
 
 #include <atomic>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 

@@ -2,7 +2,6 @@
 #include "app/buggy/standstill_watch.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "cars/autopilot.h"
