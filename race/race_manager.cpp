@@ -79,12 +79,12 @@ void Race_Manager::InitRace() {
     RaceLaps = std::max(RaceLaps, 1);
     RacePlayers = std::max(RacePlayers, 1);
 
-    GameUIComponent = InterfaceRef<Interfaces::IQTXUI>::On(gameObject());
+    GameUIComponent = gameObject().GetInterface<Interfaces::IQTXUI>();
     if (!GameUIComponent) {
         Log::Warning("VELOMARK WARNING\r\nNo race interface (IQTXUI) on " + gameObject().name() +
                      "; countdown, wrong way and results will not be shown");
     }
-    GameAudioComponent = InterfaceRef<IRaceAudio>::On(gameObject());
+    GameAudioComponent = gameObject().GetInterface<IRaceAudio>();
     if (IRaceAudio* audio = GameAudioComponent.Get()) {
         audio->InitAudio();
     } else {
@@ -98,7 +98,7 @@ void Race_Manager::InitRace() {
         Log::Warning("VELOMARK WARNING\r\nGameCamera is missing! Velomark requires a camera script that implement iQTXCamera");
         return;
     }
-    GameCamereComponent = InterfaceRef<Interfaces::IQTXCamera>::On(*cameraObject);
+    GameCamereComponent = cameraObject->GetInterface<Interfaces::IQTXCamera>();
     if (Interfaces::IQTXCamera* camera = GameCamereComponent.Get()) {
         camera->SetIsStartupAnimationEnabled(EnableStartupCamera);
     } else {

@@ -411,18 +411,30 @@ void Racer_Register::SetCurrentIndexOnRespawn() {
     CurrentDistancePointIndex = engine::Mathf::Clamp(CurrentDistancePointIndex, 0, count - 1);
 }
 
+namespace {
+
+engine::Behaviour* KitDriver(const GameObject& car, IKitDriver::Role role) {
+    for (const engine::InterfaceRef<IKitDriver>& driver : engine::GetInterfaces<IKitDriver>(car)) {
+        if (driver->KitRole() == role) return dynamic_cast<engine::Behaviour*>(driver.component());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void Racer_Register::SwitchToAIMode() {
-    engine::Behaviour* basicAi = FindBehaviourByClassName(gameObject(), "QTX_Racer_Basic_AI");
-    engine::Behaviour* aiController = FindBehaviourByClassName(gameObject(), "QTXCar_AIController");
+    engine::Behaviour* basicAi = KitDriver(gameObject(), IKitDriver::Role::BasicRacer);
+    engine::Behaviour* aiController = KitDriver(gameObject(), IKitDriver::Role::AiController);
     if (!basicAi || !aiController) return;
     basicAi->SetEnabled(true);
     aiController->SetEnabled(true);
-    if (engine::Behaviour* human = FindBehaviourByClassName(gameObject(), "QTXCar_HumanController")) human->SetEnabled(false);
+    if (engine::Behaviour* human = KitDriver(gameObject(), IKitDriver::Role::HumanController)) human->SetEnabled(false);
 }
 
 void Racer_Register::DisableAI() {
-    for (const char* name : {"AI_Basic", "AI_Brain"}) {
-        if (engine::Behaviour* b = FindBehaviourByClassName(gameObject(), name)) b->SetEnabled(false);
+    for (const engine::InterfaceRef<IKitDriver>& driver : engine::GetInterfaces<IKitDriver>(gameObject())) {
+        if (driver->KitRole() != IKitDriver::Role::Brain) continue;
+        if (auto* brain = dynamic_cast<engine::Behaviour*>(driver.component())) brain->SetEnabled(false);
     }
 }
 

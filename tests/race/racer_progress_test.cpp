@@ -37,12 +37,23 @@ public:
     static void Methods(MethodTable<ListHud>& m) { m.Add("GetRaceDetail", &ListHud::GetRaceDetail); }
 };
 
-// Stand-ins for the kit's drivers and controllers, which the register reaches by class name.
-class QTX_Racer_Basic_AI : public Behaviour {};
-class QTXCar_AIController : public Behaviour {};
-class QTXCar_HumanController : public Behaviour {};
-class AI_Basic : public Behaviour {};
-class AI_Brain : public Behaviour {};
+// Stand-ins for the kit's drivers and controllers, which the register reaches by their role.
+template <IKitDriver::Role R>
+class KitDriverStandIn : public Behaviour, public IKitDriver {
+public:
+    Role KitRole() const override { return R; }
+};
+using QTX_Racer_Basic_AI = KitDriverStandIn<IKitDriver::Role::BasicRacer>;
+using QTXCar_AIController = KitDriverStandIn<IKitDriver::Role::AiController>;
+using QTXCar_HumanController = KitDriverStandIn<IKitDriver::Role::HumanController>;
+class AI_Basic : public Behaviour, public IKitDriver {
+public:
+    Role KitRole() const override { return Role::Brain; }
+};
+class AI_Brain : public Behaviour, public IKitDriver {
+public:
+    Role KitRole() const override { return Role::Brain; }
+};
 
 TemplateBuilder BareCar(const std::string& tag, bool distancePoint = true, bool racerTag = true) {
     return [=](GameObject& root) {
