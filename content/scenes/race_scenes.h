@@ -24,8 +24,8 @@
 //       MultiplayerLoader     the online waiting overlay (empty for now)
 //       MultiplayerSetup      MultiplayerSetup
 //   With the stand-in cars (RaceCars::StandIns) GlobalCarManager holds only an empty HUD, the
-//   race manager carries PlaceholderRaceUI instead of the HUD and audio, and "_GameCamera" sits
-//   beside it with PlaceholderRaceCamera.
+//   race manager carries StandInRaceUI instead of the HUD and audio, and "_GameCamera" sits beside
+//   it with StandInRaceCamera (race/stand_ins).
 //
 // TrackManager takes entry t of `tracks` for track numbers t = 0-2 and entry t - 3 for 3-5. The
 // single-track forest scenes list their own layout three times, so they build it whatever the
@@ -53,7 +53,7 @@ class RaceTrackParts;
 
 inline constexpr const char* kRaceScenePart = "RaceScene/Part";
 
-// Cars that glide along the waypoints (race_stand_ins.h), for races whose outcome follows from
+// Cars that glide along the waypoints (race/stand_ins), for races whose outcome follows from
 // the speeds alone: the player's car at slot 3 and one of each AI car on the other slots of a
 // five-car grid, each at its own speed.
 inline constexpr const char* kStandInPlayerCar = "Cars/StandInPlayer";

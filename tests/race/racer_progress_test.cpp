@@ -70,7 +70,7 @@ TemplateBuilder BareCar(const std::string& tag, bool distancePoint = true, bool 
             for (const char* n : {"Name", "Place"}) {
                 GameObject& text = GameObject::Create(n);
                 text.transform().SetParent(&t.transform(), false);
-                text.AddComponent<TestText3D>();
+                text.AddComponent<StandInText3D>();
             }
         }
     };
@@ -172,7 +172,7 @@ TEST_F(RacerProgressTest, RegistrationNamesTheRacersAndTellsTheHud) {
             aiNames.insert(reg->RacerName);
         }
         const Transform* name = reg->transform().Find("_RacerTag/Name");
-        EXPECT_EQ(name->GetComponent<TestText3D>()->text, reg->RacerDetail->RacerName());
+        EXPECT_EQ(name->GetComponent<StandInText3D>()->text, reg->RacerDetail->RacerName());
     }
     EXPECT_EQ(players, 1);
     EXPECT_EQ(aiNames.size(), 7u);
@@ -181,7 +181,7 @@ TEST_F(RacerProgressTest, RegistrationNamesTheRacersAndTellsTheHud) {
     std::set<int> places;
     for (Racer_Register* reg : FindObjectsOfType<Racer_Register>()) {
         const Transform* place = reg->transform().Find("_RacerTag/Place");
-        EXPECT_EQ(place->GetComponent<TestText3D>()->text, std::to_string(reg->RacerStanding));
+        EXPECT_EQ(place->GetComponent<StandInText3D>()->text, std::to_string(reg->RacerStanding));
         places.insert(reg->RacerStanding);
     }
     EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -336,7 +336,7 @@ TEST_F(RacerProgressTest, KnockedOutRacerCrossingTheLineIsFinishedAndDestroyed) 
 
 TEST_F(RacerProgressTest, TurningRoundShowsWrongWayUntilTheCarHeadsOnAgain) {
     Car car = StartRaceWith("Player", 3);
-    TestRaceUI* ui = UI(*car.manager);
+    StandInRaceUI* ui = UI(*car.manager);
     PlaceAndStart(car, 20.0f);
     DriveTo(car, 150.0f);
     EXPECT_FALSE(car.reg->IsWrongWay);
