@@ -287,8 +287,7 @@ void Race_Manager::NotifyHud() {
         if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()); b && b->HasMethod(kGetRaceDetail)) hasHud = true;
     }
     if (!hasHud) {
-        if (!hudMissingLogged_) Log::Info("Race_Manager: no HUD on " + gameObject().name() + " takes the racer list");
-        hudMissingLogged_ = true;
+        log_.Info("no-hud", "Race_Manager: no HUD on " + gameObject().name() + " takes the racer list");
         return;
     }
     gameObject().SendMessage(kGetRaceDetail, std::any(ListRacers), engine::SendMessageOptions::DontRequireReceiver);
@@ -353,9 +352,8 @@ double Race_Manager::ClockReading() const {
 }
 
 void Race_Manager::StartTimer() {
-    if (Constants::isMultiplayerSelected && !OnlineRaceLink::Get() && !clockFallbackLogged_) {
-        Log::Warning("Race_Manager: no online client is linked; the race clock runs on game time");
-        clockFallbackLogged_ = true;
+    if (Constants::isMultiplayerSelected && !OnlineRaceLink::Get()) {
+        log_.Warning("Race_Manager: no online client is linked; the race clock runs on game time");
     }
     const float reading = static_cast<float>(ClockReading());
     if (!IsRaceStarted) {

@@ -155,8 +155,7 @@ private:
     void RankBy(Less less);
 
     float smoothedDeltaTime_ = 0.0f;
-    bool hudMissingLogged_ = false;
-    bool clockFallbackLogged_ = false;
+    engine::LogOnce log_;
 };
 
 }  // namespace Velomark

@@ -1,7 +1,8 @@
 #pragma once
-// Where the race engine meets pieces built elsewhere: the race audio player, the HUD, the
-// player hub and the online client. Each is optional; when one is missing the race engine logs
-// the skip once and carries on, so a race runs with none of them.
+// Where the race engine and its presentation (cameras, HUD) meet pieces built elsewhere or above
+// them: the race audio player, the HUD, the player hub, the buggies, the player's respawn, the
+// kit's drivers and the online client. Each is optional; when one is missing the race engine
+// logs the skip once and carries on, so a race runs with none of them.
 #include <memory>
 #include <string>
 

@@ -92,11 +92,8 @@ bool Racer_Register::IsLocalPlayersOwnCar() const {
     if (!hubCar) {
         // Without a player hub the car tagged "Player" is the local one: offline it is the only
         // such car, online every device tags only its own car so.
-        if (!hubFallbackLogged_) {
-            Log::Info("Racer_Register: no player hub names the local car; " + gameObject().name() +
-                      " is taken as the player's own car by its tag");
-            hubFallbackLogged_ = true;
-        }
+        log_.Info("hub-fallback", "Racer_Register: no player hub names the local car; " + gameObject().name() +
+                                      " is taken as the player's own car by its tag");
         return true;
     }
     const Racer_Register* hubRegister = hubCar->GetComponent<Racer_Register>();
@@ -162,10 +159,8 @@ float Racer_Register::CalculateRemainingDistance() {
     }
     const int count = static_cast<int>(DistanceArray.size());
     if (count == 0) {
-        if (!missingDistancePointLogged_) {
-            Log::Warning("VELOMARK WARNING\r\n" + gameObject().name() + " has no distance points to measure its race by");
-            missingDistancePointLogged_ = true;
-        }
+        log_.Warning("no-distance-points",
+                     "VELOMARK WARNING\r\n" + gameObject().name() + " has no distance points to measure its race by");
         return 0.0f;
     }
     auto at = [&](int i) -> Transform* { return DistanceArray[static_cast<size_t>(i)].Get(); };

@@ -17,14 +17,6 @@ public:
     InterfaceRef() = default;
     InterfaceRef(std::nullptr_t) {}
 
-    // The first component of the object implementing I, or an empty handle.
-    static InterfaceRef On(const GameObject& object) {
-        for (const auto& c : object.components()) {
-            if (I* i = dynamic_cast<I*>(c.get())) return InterfaceRef(*c, *i);
-        }
-        return {};
-    }
-
     I* Get() const { return owner_.Get() ? iface_ : nullptr; }
     I* operator->() const {
         I* i = Get();
@@ -39,6 +31,7 @@ public:
     friend bool operator==(const InterfaceRef& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
+    friend class GameObject;
     template <class J>
     friend std::vector<InterfaceRef<J>> GetInterfaces(const GameObject& object);
     InterfaceRef(Component& owner, I& iface) : owner_(&owner), iface_(&iface) {}
@@ -49,7 +42,10 @@ private:
 
 template <class I>
 InterfaceRef<I> GameObject::GetInterface() const {
-    return InterfaceRef<I>::On(*this);
+    for (const auto& c : components_) {
+        if (I* i = dynamic_cast<I*>(c.get())) return InterfaceRef<I>(*c, *i);
+    }
+    return {};
 }
 
 // Every component of the object implementing I, in the order they were added.
