@@ -63,9 +63,9 @@ bool Autopilot::FindPieces() {
     if (!controls) controls = engine::FindObjectOfType<Controls>();
     if (!line_.Valid() && manager && manager->Waypoints) line_.SetPoints(Velomark::GetChildTransforms(&manager->Waypoints->transform()));
     const bool ready = car && controls && line_.Valid();
-    if (!ready && !warned_) {
-        Log::Warning(std::string("Autopilot: waiting for ") + (!car ? "the player's car" : !controls ? "the controls" : "two waypoints"));
-        warned_ = true;
+    if (!ready) {
+        log_.Warning("waiting", std::string("Autopilot: waiting for ") +
+                                    (!car ? "the player's car" : !controls ? "the controls" : "two waypoints"));
     }
     return ready;
 }

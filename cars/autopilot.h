@@ -57,7 +57,7 @@ private:
     float allowedSpeed_ = 0.0f;
     float wantedSteering_ = 0.0f;
     bool braking_ = false;
-    bool warned_ = false;
+    engine::LogOnce log_;
 };
 
 }  // namespace cars

@@ -1,16 +1,29 @@
 #pragma once
 // Where the car code meets pieces built later: tyre effects on the wheels, the weather, the car's
-// sound, power-ups, traps, weapons and the online client. Each seam is a small interface that the
-// later component implements; the car code finds it on the objects it already knows, and when
-// nothing implements it the call is skipped (logged once per kind), never a crash.
+// sound, power-ups, traps, weapons, the AI driver and the online client. Each seam is a small
+// interface that the later component implements; the car code finds it as an engine
+// InterfaceRef on the objects it already knows, and when nothing implements it the call is
+// skipped (logged once per kind), never a crash.
 #include <any>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
 
 namespace cars {
+
+// On an AI buggy's root object: the driver that writes the car's inputs in place of the driving
+// controls; vehicleHandling notices it when the car is created.
+class IAiDriver {
+public:
+    virtual ~IAiDriver() = default;
+};
+
+// Somewhere on the car: its weapon, which the HUD's fire buttons reach by method name.
+class ICarWeapon {
+public:
+    virtual ~ICarWeapon() = default;
+};
 
 // On a wheel collider's object: smoke and skid sound when the car code drives the wheel.
 class ITyreEffects {
@@ -63,31 +76,5 @@ public:
     // The network view id of an object that has one, else -1.
     virtual int ViewIdOf(const engine::GameObject& object) const = 0;
 };
-
-// The first component of the object implementing I, or null.
-template <class I>
-I* FindOn(const engine::GameObject& object) {
-    for (const auto& c : object.components()) {
-        if (I* i = dynamic_cast<I*>(c.get())) return i;
-    }
-    return nullptr;
-}
-
-// The first active component of the loaded scenes implementing I, or null.
-template <class I>
-I* FindInScene() {
-    I* found = nullptr;
-    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
-    if (!runtime) return nullptr;
-    runtime->ForEachObject([&](engine::GameObject& o) {
-        if (!found && o.activeInHierarchy()) found = FindOn<I>(o);
-    });
-    return found;
-}
-
-// Logs a skipped call once per text for the whole run, so a missing piece called every step
-// leaves one line, not thousands.
-void LogSkipOnce(std::string_view text);
-void ResetSkipLogForTests();
 
 }  // namespace cars

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "race/race_seams.h"
 
 class vehicleHandling;
 
 class Controls : public engine::Behaviour {
 public:
-    // -1 left .. 1 right; also read by the race camera's roll.
-    static inline float steerVal = 0.0f;
+    // -1 left .. 1 right; the race camera's roll reads it where the race code keeps it.
+    static inline float& steerVal = Velomark::PlayerSteering::value;
     // 1 drive, -1 while a brake control is held.
     static inline float acceleration = 0.0f;
 

@@ -94,7 +94,7 @@ void PlayerManagerScript::burn(float delta) {
     if (button) {
         button->OnEmptyNitro();
     } else {
-        cars::LogSkipOnce("PlayerManagerScript.burn: no nitro button; the empty tank is not refilled");
+        engine::LogOnce::ForRun().Info("PlayerManagerScript.burn: no nitro button; the empty tank is not refilled");
     }
 }
 
@@ -120,9 +120,9 @@ float PlayerManagerScript::GroundHeight() {
 }
 
 void PlayerManagerScript::DeployTrap() {
-    cars::IPowerUps* powerUps = cars::FindInScene<cars::IPowerUps>();
+    cars::IPowerUps* powerUps = engine::FindInterface<cars::IPowerUps>().Get();
     if (!powerUps) {
-        cars::LogSkipOnce("PlayerManagerScript.DeployTrap: no power-up holder in the scene; nothing to deploy");
+        engine::LogOnce::ForRun().Info("PlayerManagerScript.DeployTrap: no power-up holder in the scene; nothing to deploy");
         return;
     }
     Deploy(powerUps->selectedPowerUp(), false);
@@ -176,12 +176,12 @@ void PlayerManagerScript::Deploy(int kind, bool fromHud) {
             break;
         }
         case kNitro: {
-            if (cars::IPowerUps* powerUps = cars::FindInScene<cars::IPowerUps>()) {
+            if (cars::IPowerUps* powerUps = engine::FindInterface<cars::IPowerUps>().Get()) {
                 powerUps->NitroPressed();
             } else {
-                cars::LogSkipOnce("PlayerManagerScript: no power-up holder for the nitro kind; no turbo");
+                engine::LogOnce::ForRun().Info("PlayerManagerScript: no power-up holder for the nitro kind; no turbo");
             }
-            if (auto* sounds = cars::FindOn<cars::ICarSounds>(*car)) sounds->PlayNitroSound();
+            if (auto* sounds = car->GetInterface<cars::ICarSounds>().Get()) sounds->PlayNitroSound();
             break;
         }
         default: break;
@@ -191,9 +191,9 @@ void PlayerManagerScript::Deploy(int kind, bool fromHud) {
 GameObject* PlayerManagerScript::Place(const std::string& path, const Vector3& at, const Quaternion& rotation,
                                        bool withViewId) {
     if (Constants::isMultiplayerSelected) {
-        cars::INetworkSpawner* network = cars::FindInScene<cars::INetworkSpawner>();
+        cars::INetworkSpawner* network = engine::FindInterface<cars::INetworkSpawner>().Get();
         if (!network) {
-            cars::LogSkipOnce("PlayerManagerScript: no online client to create \"" + path + "\"; skipped");
+            engine::LogOnce::ForRun().Info("PlayerManagerScript: no online client to create \"" + path + "\"; skipped");
             return nullptr;
         }
         std::vector<std::any> data;
@@ -204,7 +204,7 @@ GameObject* PlayerManagerScript::Place(const std::string& path, const Vector3& a
         return network->NetworkInstantiate(path, at, rotation, 0, data);
     }
     if (!engine::Resources::HasTemplate(path)) {
-        cars::LogSkipOnce("PlayerManagerScript: no template \"" + path + "\" yet; the trap is skipped");
+        engine::LogOnce::ForRun().Info("PlayerManagerScript: no template \"" + path + "\" yet; the trap is skipped");
         return nullptr;
     }
     return engine::Instantiate(engine::Resources::LoadTemplate(path), at, rotation);

@@ -38,19 +38,14 @@ void vehicleHandling::Awake() {
         if (auto* sound = GetComponent<engine::AudioSource>()) sound->mute = true;
     }
     race_register = GetComponent<Velomark::Racer_Register>();
-    isManagedByAI = Velomark::FindBehaviourByClassName(gameObject(), "JX_AI_Helper") != nullptr;
+    isManagedByAI = static_cast<bool>(gameObject().GetInterface<cars::IAiDriver>());
     rigid = GetComponent<Rigidbody>();
     if (!rigid) Log::Warning("vehicleHandling on '" + name() + "': the car has no rigid body; it will not drive");
     if (rigid && CoM) rigid->SetCenterOfMass(CoM->localPosition());
 
     const auto wheels = Wheels();
     for (size_t i = 0; i < wheels.size(); ++i) {
-        tyreEffects_[i] = nullptr;
-        if (!wheels[i]) continue;
-        if (auto* fx = cars::FindOn<cars::ITyreEffects>(wheels[i]->gameObject())) {
-            tyreEffects_[i] = fx;
-            tyreEffectOwners_[i] = dynamic_cast<engine::Component*>(fx);
-        }
+        tyreEffects_[i] = wheels[i] ? wheels[i]->gameObject().GetInterface<cars::ITyreEffects>() : nullptr;
     }
 
     // The left wheels' curves are the template's; the right wheels are made to match them.
@@ -72,7 +67,8 @@ void vehicleHandling::Awake() {
     engine::Screen::SetSleepTimeout(engine::kNeverSleep);
 
     if (!isManagedByAI && HeadLights) {
-        if (const cars::IWeather* weather = cars::FindInScene<cars::IWeather>()) HeadLights->SetActive(weather->IsNight());
+        if (const cars::IWeather* weather = engine::FindInterface<cars::IWeather>().Get())
+            HeadLights->SetActive(weather->IsNight());
     }
 }
 
@@ -88,7 +84,7 @@ Velomark::Race_Manager* vehicleHandling::RaceManager() const {
 bool vehicleHandling::RaceGateOpen() const {
     const Velomark::Race_Manager* manager = RaceManager();
     if (!manager) {
-        cars::LogSkipOnce("vehicleHandling: no race manager in the scene; cars drive without a start gate");
+        engine::LogOnce::ForRun().Info("vehicleHandling: no race manager in the scene; cars drive without a start gate");
         return true;
     }
     return Constants::isMultiplayerSelected ? manager->IsRaceStarted : manager->CurrentCount <= 0;
@@ -196,7 +192,7 @@ void vehicleHandling::ApplyDriveTorque(float torque) {
         }
     }
     for (size_t i = 0; i < tyreEffects_.size(); ++i) {
-        if (tyreEffects_[i] && tyreEffectOwners_[i]) tyreEffects_[i]->EmitTyreSmoke();
+        if (cars::ITyreEffects* fx = tyreEffects_[i].Get()) fx->EmitTyreSmoke();
     }
 }
 
@@ -308,7 +304,7 @@ void vehicleHandling::StuckTest() {
 void vehicleHandling::StartTurbo() {
     PlayerManagerScript* hub = PlayerManagerScript::instance.Get();
     if (!hub) {
-        cars::LogSkipOnce("vehicleHandling.StartTurbo: no player hub holds a nitro tank; no turbo");
+        engine::LogOnce::ForRun().Info("vehicleHandling.StartTurbo: no player hub holds a nitro tank; no turbo");
         return;
     }
     if (hub->isEmpty() || turboLocked) return;
@@ -345,10 +341,10 @@ engine::Routine vehicleHandling::Turbo() {
 
 void vehicleHandling::EndTurbo() {
     if (_turbo == 1.0f) return;
-    if (auto* sounds = cars::FindOn<cars::ICarSounds>(gameObject())) {
+    if (cars::ICarSounds* sounds = gameObject().GetInterface<cars::ICarSounds>().Get()) {
         sounds->StopNitroSound();
     } else {
-        cars::LogSkipOnce("vehicleHandling.EndTurbo: the car has no sound component; no nitro sound to stop");
+        engine::LogOnce::ForRun().Info("vehicleHandling.EndTurbo: the car has no sound component; no nitro sound to stop");
     }
     StopCoroutine("Turbo");
     turboLocked = false;

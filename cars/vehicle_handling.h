@@ -10,6 +10,7 @@
 #include "platform/math/curve.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/wheel_collider.h"
+#include "race/race_seams.h"
 
 namespace Velomark {
 class Racer_Register;
@@ -20,7 +21,7 @@ namespace cars {
 class ITyreEffects;
 }
 
-class vehicleHandling : public engine::Behaviour {
+class vehicleHandling : public engine::Behaviour, public Velomark::IRaceCar {
 public:
     // ---- tuning, set by the car templates ----
     engine::Ref<engine::Transform> CoM;
@@ -141,6 +142,5 @@ private:
     void MoveVisibleWheels();
     void StuckTest();
 
-    std::array<cars::ITyreEffects*, 4> tyreEffects_{};
-    std::array<engine::Ref<engine::Component>, 4> tyreEffectOwners_;
+    std::array<engine::InterfaceRef<cars::ITyreEffects>, 4> tyreEffects_;
 };

@@ -40,8 +40,7 @@ void FinishPointHandler::ShowTutorial() {
 }
 
 void MissingWidgets::Skip(const std::string& field) {
-    if (!logged_.insert(field).second) return;
-    Log::Warning(owner_ + ": no " + field + " on the end panel; skipped");
+    log_.Warning(field, "no " + field + " on the end panel; skipped");
 }
 
 void ShowStandings(const StandingsTable& table, const StandingsTexts& rows, OtherRows others, MissingWidgets& widgets) {

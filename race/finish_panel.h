@@ -3,7 +3,6 @@
 // rows, the place label, the reward text, the stars and the panel's entrance. A widget the scene
 // left out is skipped with one warning per field, so a half-built panel never stops the finish.
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ public:
 // the log.
 class MissingWidgets {
 public:
-    explicit MissingWidgets(std::string owner) : owner_(std::move(owner)) {}
+    explicit MissingWidgets(std::string owner) : log_(std::move(owner)) {}
     template <class T>
     T* Use(const engine::Ref<T>& widget, const std::string& field) {
         if (T* live = widget.Get()) return live;
@@ -55,8 +54,7 @@ public:
     void Skip(const std::string& field);
 
 private:
-    std::string owner_;
-    std::set<std::string> logged_;
+    engine::LogOnce log_;
 };
 
 enum class OtherRows {

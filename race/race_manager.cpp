@@ -79,12 +79,12 @@ void Race_Manager::InitRace() {
     RaceLaps = std::max(RaceLaps, 1);
     RacePlayers = std::max(RacePlayers, 1);
 
-    GameUIComponent = InterfaceRef<Interfaces::IQTXUI>::On(gameObject());
+    GameUIComponent = gameObject().GetInterface<Interfaces::IQTXUI>();
     if (!GameUIComponent) {
         Log::Warning("VELOMARK WARNING\r\nNo race interface (IQTXUI) on " + gameObject().name() +
                      "; countdown, wrong way and results will not be shown");
     }
-    GameAudioComponent = InterfaceRef<IRaceAudio>::On(gameObject());
+    GameAudioComponent = gameObject().GetInterface<IRaceAudio>();
     if (IRaceAudio* audio = GameAudioComponent.Get()) {
         audio->InitAudio();
     } else {
@@ -98,7 +98,7 @@ void Race_Manager::InitRace() {
         Log::Warning("VELOMARK WARNING\r\nGameCamera is missing! Velomark requires a camera script that implement iQTXCamera");
         return;
     }
-    GameCamereComponent = InterfaceRef<Interfaces::IQTXCamera>::On(*cameraObject);
+    GameCamereComponent = cameraObject->GetInterface<Interfaces::IQTXCamera>();
     if (Interfaces::IQTXCamera* camera = GameCamereComponent.Get()) {
         camera->SetIsStartupAnimationEnabled(EnableStartupCamera);
     } else {
@@ -295,8 +295,7 @@ void Race_Manager::NotifyHud() {
         if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()); b && b->HasMethod(kGetRaceDetail)) hasHud = true;
     }
     if (!hasHud) {
-        if (!hudMissingLogged_) Log::Info("Race_Manager: no HUD on " + gameObject().name() + " takes the racer list");
-        hudMissingLogged_ = true;
+        log_.Info("no-hud", "Race_Manager: no HUD on " + gameObject().name() + " takes the racer list");
         return;
     }
     gameObject().SendMessage(kGetRaceDetail, std::any(ListRacers), engine::SendMessageOptions::DontRequireReceiver);
@@ -361,9 +360,8 @@ double Race_Manager::ClockReading() const {
 }
 
 void Race_Manager::StartTimer() {
-    if (Constants::isMultiplayerSelected && !OnlineRaceLink::Get() && !clockFallbackLogged_) {
-        Log::Warning("Race_Manager: no online client is linked; the race clock runs on game time");
-        clockFallbackLogged_ = true;
+    if (Constants::isMultiplayerSelected && !OnlineRaceLink::Get()) {
+        log_.Warning("Race_Manager: no online client is linked; the race clock runs on game time");
     }
     const float reading = static_cast<float>(ClockReading());
     if (!IsRaceStarted) {

@@ -85,9 +85,9 @@ public:
     float TimeTotalCheckPoint = 0.0f;
     float TimeNextCheckPoint = 0.0f;
     bool EnableCheckPointSystem = false;
-    InterfaceRef<Interfaces::IQTXUI> GameUIComponent;
-    InterfaceRef<Interfaces::IQTXCamera> GameCamereComponent;
-    InterfaceRef<IRaceAudio> GameAudioComponent;
+    engine::InterfaceRef<Interfaces::IQTXUI> GameUIComponent;
+    engine::InterfaceRef<Interfaces::IQTXCamera> GameCamereComponent;
+    engine::InterfaceRef<IRaceAudio> GameAudioComponent;
     RacerList ListRacers;
     std::vector<std::string> AIRacerNames;
     std::vector<std::string> ListRacerNames;
@@ -155,8 +155,7 @@ private:
     void RankBy(Less less);
 
     float smoothedDeltaTime_ = 0.0f;
-    bool hudMissingLogged_ = false;
-    bool clockFallbackLogged_ = false;
+    engine::LogOnce log_;
 };
 
 }  // namespace Velomark

@@ -1,7 +1,8 @@
 #pragma once
-// Where the race engine meets pieces built elsewhere: the race audio player, the HUD, the
-// player hub and the online client. Each is optional; when one is missing the race engine logs
-// the skip once and carries on, so a race runs with none of them.
+// Where the race engine and its presentation (cameras, HUD) meet pieces built elsewhere or above
+// them: the race audio player, the HUD, the player hub, the buggies, the player's respawn, the
+// kit's drivers and the online client. Each is optional; when one is missing the race engine
+// logs the skip once and carries on, so a race runs with none of them.
 #include <memory>
 #include <string>
 
@@ -69,8 +70,39 @@ private:
     static inline std::shared_ptr<IOnlineRace> online_;
 };
 
-// Behaviours of pieces the race engine may not link against (the kit's AI drivers and car
-// controllers), found by class name without namespace.
-engine::Behaviour* FindBehaviourByClassName(const engine::GameObject& object, std::string_view className);
+// On a buggy's root object: the car the race cameras follow. The buggies sit above the race code,
+// so they implement this and the cameras never name them.
+class IRaceCar {
+public:
+    virtual ~IRaceCar() = default;
+};
+
+// The player's steering, -1 left .. 1 right, as the driving controls last set it; the race camera
+// banks with it.
+struct PlayerSteering {
+    static inline float value = 0.0f;
+    static void ResetForTests() { value = 0.0f; }
+};
+
+// On "_RaceManager": the piece that brings the player's car back onto the road when its record is
+// flagged out of bounds.
+class IPlayerRespawn {
+public:
+    virtual ~IPlayerRespawn() = default;
+};
+
+// The racing kit's drivers and car controllers, as a register switches them when its racer
+// finishes or is out. The game's buggies carry none of them.
+class IKitDriver {
+public:
+    enum class Role {
+        BasicRacer,       // the kit's basic AI racer
+        AiController,     // the kit's AI car controller
+        HumanController,  // the kit's human car controller
+        Brain,            // an AI brain (basic or pro)
+    };
+    virtual ~IKitDriver() = default;
+    virtual Role KitRole() const = 0;
+};
 
 }  // namespace Velomark

@@ -92,11 +92,8 @@ bool Racer_Register::IsLocalPlayersOwnCar() const {
     if (!hubCar) {
         // Without a player hub the car tagged "Player" is the local one: offline it is the only
         // such car, online every device tags only its own car so.
-        if (!hubFallbackLogged_) {
-            Log::Info("Racer_Register: no player hub names the local car; " + gameObject().name() +
-                      " is taken as the player's own car by its tag");
-            hubFallbackLogged_ = true;
-        }
+        log_.Info("hub-fallback", "Racer_Register: no player hub names the local car; " + gameObject().name() +
+                                      " is taken as the player's own car by its tag");
         return true;
     }
     const Racer_Register* hubRegister = hubCar->GetComponent<Racer_Register>();
@@ -162,10 +159,8 @@ float Racer_Register::CalculateRemainingDistance() {
     }
     const int count = static_cast<int>(DistanceArray.size());
     if (count == 0) {
-        if (!missingDistancePointLogged_) {
-            Log::Warning("VELOMARK WARNING\r\n" + gameObject().name() + " has no distance points to measure its race by");
-            missingDistancePointLogged_ = true;
-        }
+        log_.Warning("no-distance-points",
+                     "VELOMARK WARNING\r\n" + gameObject().name() + " has no distance points to measure its race by");
         return 0.0f;
     }
     auto at = [&](int i) -> Transform* { return DistanceArray[static_cast<size_t>(i)].Get(); };
@@ -411,18 +406,30 @@ void Racer_Register::SetCurrentIndexOnRespawn() {
     CurrentDistancePointIndex = engine::Mathf::Clamp(CurrentDistancePointIndex, 0, count - 1);
 }
 
+namespace {
+
+engine::Behaviour* KitDriver(const GameObject& car, IKitDriver::Role role) {
+    for (const engine::InterfaceRef<IKitDriver>& driver : engine::GetInterfaces<IKitDriver>(car)) {
+        if (driver->KitRole() == role) return dynamic_cast<engine::Behaviour*>(driver.component());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void Racer_Register::SwitchToAIMode() {
-    engine::Behaviour* basicAi = FindBehaviourByClassName(gameObject(), "QTX_Racer_Basic_AI");
-    engine::Behaviour* aiController = FindBehaviourByClassName(gameObject(), "QTXCar_AIController");
+    engine::Behaviour* basicAi = KitDriver(gameObject(), IKitDriver::Role::BasicRacer);
+    engine::Behaviour* aiController = KitDriver(gameObject(), IKitDriver::Role::AiController);
     if (!basicAi || !aiController) return;
     basicAi->SetEnabled(true);
     aiController->SetEnabled(true);
-    if (engine::Behaviour* human = FindBehaviourByClassName(gameObject(), "QTXCar_HumanController")) human->SetEnabled(false);
+    if (engine::Behaviour* human = KitDriver(gameObject(), IKitDriver::Role::HumanController)) human->SetEnabled(false);
 }
 
 void Racer_Register::DisableAI() {
-    for (const char* name : {"AI_Basic", "AI_Brain"}) {
-        if (engine::Behaviour* b = FindBehaviourByClassName(gameObject(), name)) b->SetEnabled(false);
+    for (const engine::InterfaceRef<IKitDriver>& driver : engine::GetInterfaces<IKitDriver>(gameObject())) {
+        if (driver->KitRole() != IKitDriver::Role::Brain) continue;
+        if (auto* brain = dynamic_cast<engine::Behaviour*>(driver.component())) brain->SetEnabled(false);
     }
 }
 

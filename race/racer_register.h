@@ -97,8 +97,7 @@ private:
     // Where distances are measured from: "_DistancePoint", else the car itself.
     const engine::Transform& Checker() const;
 
-    bool missingDistancePointLogged_ = false;
-    mutable bool hubFallbackLogged_ = false;
+    mutable engine::LogOnce log_;
 };
 
 }  // namespace Velomark

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/scenes/race_scenes.h"
-#include "content/scenes/race_stand_ins.h"
+#include "race/stand_ins/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
 #include "content/scenes/scene_list.h"
 #include "core/game_data.h"
@@ -117,7 +117,7 @@ void BM_RaceThreeLaps(benchmark::State& state) {
         simulated = engine::Time::time();
         std::vector<float> speeds;
         for (const auto& r : m->ListRacers) {
-            const content::StandInDriver* driver = r->me ? r->me->GetComponent<content::StandInDriver>() : nullptr;
+            const Velomark::StandInDriver* driver = r->me ? r->me->GetComponent<Velomark::StandInDriver>() : nullptr;
             speeds.push_back(driver ? driver->speed : 0.0f);
         }
         if (m->ListRacers.size() != 5 || !std::is_sorted(speeds.rbegin(), speeds.rend())) {

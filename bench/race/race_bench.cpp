@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/testing/world.h"
 #include "race/race_manager.h"
-#include "race/testing/race_test_kit.h"
+#include "race/stand_ins/race_stand_ins.h"
 #include "race/testing/test_track.h"
 
 namespace {
@@ -17,7 +17,7 @@ using namespace Velomark;
 using namespace Velomark::testing;
 
 Race_Manager& LoadRace(engine::testing::World& world, int cars) {
-    world.AddTemplate("car/ai", KinematicTestCar({22.0f, "AI", "ai"}));
+    world.AddTemplate("car/ai", StandInCar({22.0f, "AI", "ai"}));
     world.AddScene("Race", [cars](engine::Scene&) {
         TestTrackOptions options;
         options.spawnPoints = 8;

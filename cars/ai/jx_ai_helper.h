@@ -4,12 +4,13 @@
 // sensors see an obstacle. vehicleHandling notices it on its object and then takes its inputs
 // from here instead of the driving controls.
 #include "cars/ai/jx_ai_nav_mesh_path_calculator.h"
+#include "cars/car_seams.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
 class vehicleHandling;
 
-class JX_AI_Helper : public engine::Behaviour {
+class JX_AI_Helper : public engine::Behaviour, public cars::IAiDriver {
 public:
     int CarID = 0;
     engine::Ref<vehicleHandling> VC;

@@ -30,10 +30,7 @@ bool PlayerRespawn::TakeCar() {
         racerRegister = car->GetComponent<Velomark::Racer_Register>();
         return true;
     }
-    if (!missingCarLogged_) {
-        Log::Warning("PlayerRespawn: the player hub holds no car yet; respawning waits for one");
-        missingCarLogged_ = true;
-    }
+    log_.Warning("PlayerRespawn: the player hub holds no car yet; respawning waits for one");
     return false;
 }
 

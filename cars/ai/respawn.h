@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/renderers.h"
+#include "race/race_seams.h"
 
 namespace Velomark {
 class Racer_Register;
@@ -13,7 +14,7 @@ class vehicleHandling;
 
 // On the race manager's object "_RaceManager", where the out-of-bounds triggers and the online
 // finish find it. Respawns the local player's car only.
-class PlayerRespawn : public engine::Behaviour {
+class PlayerRespawn : public engine::Behaviour, public Velomark::IPlayerRespawn {
 public:
     // After the player hub, which takes the car in its own start.
     static constexpr int kExecutionOrder = 200;
@@ -42,7 +43,7 @@ public:
 private:
     bool TakeCar();
     void AnnounceRespawn();
-    bool missingCarLogged_ = false;
+    engine::LogOnce log_;
 };
 
 // On a water volume with a solid collider: a race car that stays in it restarts the race scene

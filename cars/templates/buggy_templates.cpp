@@ -34,72 +34,6 @@ constexpr float kHalfTrack = 0.8f;
 constexpr float kHalfWheelbase = 1.3f;
 constexpr float kTyreWidth = 0.3f;
 
-BuggyTuning Balanced() {
-    BuggyTuning t;
-    t.character = "balanced all-rounder";
-    t.bodyColor = Color(0.9f, 0.45f, 0.1f);
-    return t;
-}
-
-// Light: little mass to move, so it leaves briskly; its open frame and big knobbly tyres push
-// more air and dirt, which caps the top speed below the others.
-BuggyTuning Light() {
-    BuggyTuning t;
-    t.character = "light and lively, lower top speed";
-    t.mass = 750.0f;
-    t.drag = 0.12f;
-    t.maximumAcceleration = 2400.0f;
-    t.accelerationDropOff = 0.05f;
-    t.reverseAcceleration = 1200.0f;
-    t.brakingForce = 4800.0f;
-    t.rearAccelerationBias = 0.65f;
-    t.maxSteeringAngle = 38.0f;
-    t.standardSteeringFactor = 2400.0f;
-    t.MAXvehicleSpeed = 24.0f;
-    t.spring = {28000.0f, 3600.0f, 0.5f};
-    t.bodyColor = Color(0.2f, 0.75f, 0.3f);
-    return t;
-}
-
-// Heavy: a big engine whose torque holds up with speed and a sleek body; slower off the line
-// for its weight, the fastest once rolling, and it needs more road to stop and turn.
-BuggyTuning Heavy() {
-    BuggyTuning t;
-    t.character = "heavy and fast, high top speed";
-    t.mass = 1300.0f;
-    t.drag = 0.05f;
-    t.maximumAcceleration = 3400.0f;
-    t.accelerationDropOff = 0.065f;
-    t.reverseAcceleration = 1900.0f;
-    t.brakingForce = 7800.0f;
-    t.maxSteeringAngle = 32.0f;
-    t.standardSteeringFactor = 3600.0f;
-    t.airborneDownforce = 2600.0f;
-    t.MAXvehicleSpeed = 34.0f;
-    t.spring = {45000.0f, 5800.0f, 0.5f};
-    t.bodyColor = Color(0.15f, 0.3f, 0.85f);
-    return t;
-}
-
-// Grippy: softer, stickier tyres and a lower centre of mass; it corners fast and slides less
-// when the drift starts (a stiffer rear drift curve).
-BuggyTuning Grippy() {
-    BuggyTuning t;
-    t.character = "grippy handler";
-    t.mass = 950.0f;
-    t.drag = 0.06f;
-    t.centerOfMass = Vector3(0.0f, -0.3f, 0.0f);
-    t.maximumAcceleration = 2900.0f;
-    t.maxSteeringAngle = 40.0f;
-    t.standardSteeringFactor = 2800.0f;
-    t.rearDriftStiffness = 0.85f;
-    t.MAXvehicleSpeed = 27.0f;
-    t.forwardFriction = {0.4f, 1.15f, 0.8f, 0.9f, 1.0f};
-    t.sidewaysFriction = {0.2f, 1.25f, 0.5f, 0.95f, 1.0f};
-    t.bodyColor = Color(0.85f, 0.15f, 0.2f);
-    return t;
-}
-
 std::shared_ptr<engine::Material> Paint(const std::string& name, const Color& color,
                                         engine::ShaderKind shader = engine::ShaderKind::Lit,
                                         const Color& emission = Color::black()) {
@@ -154,8 +88,46 @@ engine::Mesh Figure() {
 
 }  // namespace
 
-const std::array<BuggyTuning, kBuggyCount>& BuggyTunings() {
-    static const std::array<BuggyTuning, kBuggyCount> tunings = {Balanced(), Light(), Heavy(), Grippy()};
+namespace {
+std::filesystem::path& DataDir() {
+    static std::filesystem::path dir = std::filesystem::path(BUGGY_CONTENT_DIR) / "cars";
+    return dir;
+}
+}  // namespace
+
+const std::filesystem::path& BuggyDataDir() { return DataDir(); }
+void SetBuggyDataDir(std::filesystem::path dir) { DataDir() = std::move(dir); }
+
+std::filesystem::path BuggyTuningFile(const std::filesystem::path& dir, int index) {
+    return dir / ("buggy_" + std::to_string(index) + ".json");
+}
+
+std::array<std::optional<BuggyTuning>, kBuggyCount> LoadBuggyTunings(const std::filesystem::path& dir) {
+    std::array<std::optional<BuggyTuning>, kBuggyCount> tunings;
+    std::array<bool, kBuggyCount> refused{};
+    for (int i = 0; i < kBuggyCount; ++i) {
+        engine::json::FieldError error;
+        tunings[static_cast<size_t>(i)] = LoadBuggyTuningFile(BuggyTuningFile(dir, i), &error);
+        refused[static_cast<size_t>(i)] = !tunings[static_cast<size_t>(i)];
+        if (refused[static_cast<size_t>(i)]) engine::Log::Error("Buggy " + std::to_string(i) + " refused: " + error.ToString());
+    }
+    const auto good = std::find_if(tunings.begin(), tunings.end(), [](const auto& t) { return t.has_value(); });
+    if (good == tunings.end()) {
+        engine::Log::Error("Buggies: no tuning file in " + dir.string() + " is good; there are no buggies");
+        return tunings;
+    }
+    const std::optional<BuggyTuning> fallback = *good;
+    for (int i = 0; i < kBuggyCount; ++i) {
+        if (!refused[static_cast<size_t>(i)]) continue;
+        tunings[static_cast<size_t>(i)] = fallback;
+        engine::Log::Error("Buggy " + std::to_string(i) + " drives with the tuning of buggy " +
+                           std::to_string(good - tunings.begin()));
+    }
+    return tunings;
+}
+
+const std::array<std::optional<BuggyTuning>, kBuggyCount>& BuggyTunings() {
+    static const std::array<std::optional<BuggyTuning>, kBuggyCount> tunings = LoadBuggyTunings(BuggyDataDir());
     return tunings;
 }
 
@@ -197,7 +169,12 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
         engine::Log::Warning("BuildBuggy: there is no buggy " + std::to_string(index) + "; building buggy 0");
         index = 0;
     }
-    const BuggyTuning& t = BuggyTunings()[static_cast<size_t>(index)];
+    const std::optional<BuggyTuning>& tuning = BuggyTunings()[static_cast<size_t>(index)];
+    if (!tuning) {
+        engine::Log::Error("BuildBuggy: buggy " + std::to_string(index) + " has no tuning; nothing is built");
+        return;
+    }
+    const BuggyTuning& t = *tuning;
     const bool player = role == BuggyRole::Player;
     const char* colliderTag = player ? kPlayerColliderTag : kAiTag;
     root.SetTag(player ? kPlayerRootTag : kAiTag);
@@ -313,20 +290,7 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
     auto& car = root.AddComponent<vehicleHandling>();
     car.CoM = com.transform();
     car.steeringCurve = engine::AnimationCurve({engine::Keyframe(0.0f, 0.0f, 0.6f, 0.6f), engine::Keyframe(1.0f, 1.0f, 1.4f, 1.4f)});
-    car.maximumAcceleration = t.maximumAcceleration;
-    car.accelerationDropOff = t.accelerationDropOff;
-    car.reverseAcceleration = t.reverseAcceleration;
-    car.brakingForce = t.brakingForce;
-    car.frontBrakeBias = t.frontBrakeBias;
-    car.fourWheelDrive = t.fourWheelDrive;
-    car.rearAccelerationBias = t.rearAccelerationBias;
-    car.maxSteeringAngle = t.maxSteeringAngle;
-    car.steeringDropOff = t.steeringDropOff;
-    car.standardSteeringFactor = t.standardSteeringFactor;
-    car.frontDriftStiffness = t.frontDriftStiffness;
-    car.rearDriftStiffness = t.rearDriftStiffness;
-    car.airborneDownforce = t.airborneDownforce;
-    car.MAXvehicleSpeed = t.MAXvehicleSpeed;
+    t.ApplyHandling(car);
     car.wheelColliderFR = colliders[0];
     car.wheelColliderFL = colliders[1];
     car.wheelColliderRR = colliders[2];
@@ -354,6 +318,10 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
 }
 
 void RegisterBuggyTemplates(engine::Runtime& runtime, DriverInstaller aiDriver) {
+    if (!BuggyTunings()[0]) {
+        engine::Log::Error("RegisterBuggyTemplates: no buggy has a tuning; no buggy templates are registered");
+        return;
+    }
     if (!aiDriver) engine::Log::Warning("RegisterBuggyTemplates: no AI driver given; the AI buggies will not be driven");
     for (int i = 0; i < kBuggyCount; ++i) {
         runtime.RegisterTemplate(PlayerBuggyPath(i), [i](GameObject& root) { BuildBuggy(root, i, BuggyRole::Player); });

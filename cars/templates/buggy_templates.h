@@ -3,62 +3,34 @@
 // computer-driven racers ("Cars/AIBuggy0".."Cars/AIBuggy3"): the body, four wheel colliders with
 // their visible wheels, lights, the nitro flame, the ice block, the driver figure, the race
 // markers, and the car components (Racer_Register, vehicleHandling, VehicleUpdate). Each buggy
-// differs only in physical values: mass, drive torque and how it falls with speed, resistance,
-// tyre grip, brakes and steering.
+// differs only in physical values, kept in its tuning file (buggy_tuning.h): mass, drive torque
+// and how it falls with speed, resistance, tyre grip, brakes and steering.
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "cars/templates/buggy_tuning.h"
 #include "platform/core/engine.h"
-#include "platform/math/color.h"
-#include "platform/physics/wheel_collider.h"
 
 class vehicleHandling;
 
 namespace cars {
 
-struct BuggyTuning {
-    const char* character = "";  // what the buggy is like, for logs and the garage's texts
-
-    // Body.
-    float mass = 1000.0f;
-    // Air and ground resistance together: a force of drag x mass x speed against the motion.
-    float drag = 0.055f;
-    engine::Vector3 centerOfMass{0.0f, -0.2f, 0.0f};
-
-    // Drive, brakes and steering (vehicleHandling).
-    float maximumAcceleration = 3000.0f;
-    float accelerationDropOff = 0.1f;
-    float reverseAcceleration = 1500.0f;
-    float brakingForce = 6000.0f;
-    float frontBrakeBias = 0.6f;
-    bool fourWheelDrive = true;
-    float rearAccelerationBias = 0.6f;
-    float maxSteeringAngle = 35.0f;
-    float steeringDropOff = 0.02f;
-    float standardSteeringFactor = 3000.0f;
-    float frontDriftStiffness = 1.1f;
-    float rearDriftStiffness = 0.67f;
-    // A push down while all four wheels are off the ground, so jumps land nose-level sooner.
-    float airborneDownforce = 2000.0f;
-    // The speed the AI drivers keep to (m/s): a little under the buggy's flat-ground top speed.
-    float MAXvehicleSpeed = 28.0f;
-
-    // Wheels.
-    float wheelRadius = 0.4f;
-    float suspensionDistance = 0.3f;
-    float wheelMass = 20.0f;
-    float wheelDampingRate = 0.25f;
-    engine::JointSpring spring{35000.0f, 4500.0f, 0.5f};
-    engine::WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.8f, 1.0f};
-    engine::WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-
-    engine::Color bodyColor = engine::Color::white();
-};
-
 inline constexpr int kBuggyCount = 4;
-// 0 balanced, 1 light and lively, 2 heavy and fast, 3 grippy.
-const std::array<BuggyTuning, kBuggyCount>& BuggyTunings();
+
+// The four buggies' tuning (0 balanced, 1 light and lively, 2 heavy and fast, 3 grippy), read from
+// BuggyDataDir() on first use. A file that is refused is logged as an error naming the file and
+// the field, and that buggy takes the tuning of the first buggy whose file was good; when no
+// file is good every entry is empty and no buggy template is registered.
+const std::array<std::optional<BuggyTuning>, kBuggyCount>& BuggyTunings();
+// The same read from a folder, without keeping the result.
+std::array<std::optional<BuggyTuning>, kBuggyCount> LoadBuggyTunings(const std::filesystem::path& dir);
+std::filesystem::path BuggyTuningFile(const std::filesystem::path& dir, int index);
+// content/cars unless set; set it before the first race.
+const std::filesystem::path& BuggyDataDir();
+void SetBuggyDataDir(std::filesystem::path dir);
 
 enum class BuggyRole { Player, AI };
 
@@ -79,12 +51,13 @@ std::string PlayerBuggyPath(int index);
 std::string AIBuggyPath(int index);
 
 // Fills root with buggy `index` (0..3; other numbers are refused with a warning and build buggy
-// 0). The root's origin is the point under the car on the ground when it has settled, so a car
+// 0; with no tuning at all it leaves root empty, with an error). The root's origin is the point under the car on the ground when it has settled, so a car
 // placed at a spawn point on the ground settles where it was put.
 void BuildBuggy(engine::GameObject& root, int index, BuggyRole role, const DriverInstaller& aiDriver = {});
 
 // Registers the eight templates with the runtime. Without an installer the AI templates are
-// registered all the same, with a warning: their cars would not be driven.
+// registered all the same, with a warning: their cars would not be driven. Without any good
+// tuning file nothing is registered, with an error.
 void RegisterBuggyTemplates(engine::Runtime& runtime, DriverInstaller aiDriver = {});
 
 // Height of the wheel tops above the ground when the buggy has settled on flat ground.

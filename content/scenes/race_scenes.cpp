@@ -20,7 +20,7 @@
 #include "race/camera/race_camera.h"
 #include "race/hud/race_hud_builder.h"
 #include "race/hud/pause_screen.h"
-#include "content/scenes/race_stand_ins.h"
+#include "race/stand_ins/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
 #include "core/game_data.h"
 #include "core/race_catalogue.h"
@@ -223,8 +223,8 @@ void BuildScenePart(GameObject& root, RaceCars who) {
         CreateChild(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
     } else {
         // The stand-ins race without the HUD and camera, which expect a buggy.
-        managerObject.AddComponent<PlaceholderRaceUI>();
-        CreateChild(root, "_GameCamera").AddComponent<PlaceholderRaceCamera>();
+        managerObject.AddComponent<Velomark::StandInRaceUI>();
+        CreateChild(root, "_GameCamera").AddComponent<Velomark::StandInRaceCamera>();
         endPanel.hud = &CreateChild(carManager, "HUD");
     }
     carManager.SetActive(false);
@@ -264,9 +264,9 @@ engine::TemplateBuilder RaceScenePart(RaceCars who) {
 void RegisterRaceTemplates(engine::Runtime& runtime) {
     RegisterTrackTemplates(runtime);
     runtime.RegisterTemplate(kRaceScenePart, RaceScenePart(RaceCars::Buggies));
-    runtime.RegisterTemplate(kStandInPlayerCar, StandInCar({kStandInPlayerSpeed, "Player", "Player"}));
+    runtime.RegisterTemplate(kStandInPlayerCar, Velomark::StandInCar({kStandInPlayerSpeed, "Player", "Player"}));
     for (size_t i = 0; i < kStandInAiCars.size(); ++i) {
-        runtime.RegisterTemplate(kStandInAiCars[i], StandInCar({kStandInAiSpeeds[i], "AI", ""}));
+        runtime.RegisterTemplate(kStandInAiCars[i], Velomark::StandInCar({kStandInAiSpeeds[i], "AI", ""}));
     }
 }
 

@@ -24,8 +24,8 @@
 //       MultiplayerLoader     the online waiting overlay (empty for now)
 //       MultiplayerSetup      MultiplayerSetup
 //   With the stand-in cars (RaceCars::StandIns) GlobalCarManager holds only an empty HUD, the
-//   race manager carries PlaceholderRaceUI instead of the HUD and audio, and "_GameCamera" sits
-//   beside it with PlaceholderRaceCamera.
+//   race manager carries StandInRaceUI instead of the HUD and audio, and "_GameCamera" sits beside
+//   it with StandInRaceCamera (race/stand_ins).
 //
 // The race catalogue (core/race_catalogue.h) names the race scenes, whether each is by day or at
 // night, and the layouts of its three track templates; TrackManager picks the one the track
@@ -55,7 +55,7 @@ class RaceTrackParts;
 
 inline constexpr const char* kRaceScenePart = "RaceScene/Part";
 
-// Cars that glide along the waypoints (race_stand_ins.h), for races whose outcome follows from
+// Cars that glide along the waypoints (race/stand_ins), for races whose outcome follows from
 // the speeds alone: the player's car at slot 3 and one of each AI car on the other slots of a
 // five-car grid, each at its own speed.
 inline constexpr const char* kStandInPlayerCar = "Cars/StandInPlayer";

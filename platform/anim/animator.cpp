@@ -9,9 +9,7 @@ bool Animator::Accepts(const std::string& name, bool trigger) {
     const auto& declared = trigger ? declaredTriggers_ : declaredParameters_;
     if (declaredTriggers_.empty() && declaredParameters_.empty()) return true;
     if (declared.count(name)) return true;
-    if (warned_.insert(name).second) {
-        Log::Warning("Animator on '" + gameObject().name() + "': no parameter named '" + name + "'");
-    }
+    log_.Warning(name, "Animator on '" + gameObject().name() + "': no parameter named '" + name + "'");
     return false;
 }
 

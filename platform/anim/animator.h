@@ -55,7 +55,8 @@ public:
 private:
     bool Accepts(const std::string& name, bool trigger);
 
-    std::unordered_set<std::string> declaredTriggers_, declaredParameters_, warned_;
+    std::unordered_set<std::string> declaredTriggers_, declaredParameters_;
+    LogOnce log_;
     std::unordered_set<std::string> setTriggers_;
     std::unordered_map<std::string, bool> bools_;
     std::unordered_map<std::string, float> floats_;

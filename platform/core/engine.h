@@ -2,7 +2,9 @@
 // Everything a game component needs from the engine core.
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/interface_ref.h"
 #include "platform/core/log.h"
+#include "platform/core/log_once.h"
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/resources.h"

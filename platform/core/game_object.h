@@ -14,6 +14,8 @@ namespace engine {
 
 class SceneData;
 struct Scene;
+template <class I>
+class InterfaceRef;
 
 // Flags that hide helper objects from listings and saving; 61 hides and never saves.
 enum HideFlags : int { kHideNone = 0, kHideInHierarchy = 1, kHideAndDontSave = 61 };
@@ -56,6 +58,10 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first component implementing the interface I (interface_ref.h), as a handle that reads
+    // as null once that component is gone.
+    template <class I>
+    InterfaceRef<I> GetInterface() const;
 
     // Calls the method on every behaviour of this object that has it (active objects only).
     void SendMessage(const std::string& method, std::any argument = {},

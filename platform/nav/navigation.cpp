@@ -15,7 +15,7 @@ bool NavMeshSystem::SetSceneMesh(Scene scene, std::unique_ptr<NavMesh> mesh) {
         meshes_.erase(scene.id);
     }
     // A scene that gets a mesh after warning about its absence should warn again if it loses it.
-    warned_.erase(scene.id);
+    log_.Forget(std::to_string(scene.id));
     return true;
 }
 
@@ -28,14 +28,14 @@ NavMesh* NavMeshSystem::ActiveMeshOrWarn() {
     const Scene active = SceneManager::GetActiveScene();
     if (NavMesh* mesh = SceneMesh(active)) return mesh;
     // Every AI car asks every frame; one line per scene says enough.
-    if (warned_.insert(active.id).second)
-        Log::Warning("Navigation: scene '" + active.name() + "' has no navigation mesh; paths are empty");
+    log_.Warning(std::to_string(active.id),
+                 "Navigation: scene '" + active.name() + "' has no navigation mesh; paths are empty");
     return nullptr;
 }
 
 void NavMeshSystem::SceneUnloaded(Scene scene) {
     meshes_.erase(scene.id);
-    warned_.erase(scene.id);
+    log_.Forget(std::to_string(scene.id));
 }
 
 namespace {

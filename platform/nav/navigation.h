@@ -2,9 +2,10 @@
 // The navigation mesh of each loaded scene, and the queries game code makes against the active
 // scene's mesh. A scene's mesh goes when the scene unloads.
 #include <memory>
-#include <set>
+#include <string>
 #include <unordered_map>
 
+#include "platform/core/log_once.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_mesh.h"
@@ -24,7 +25,7 @@ public:
 
 private:
     std::unordered_map<uint64_t, std::unique_ptr<NavMesh>> meshes_;
-    std::set<uint64_t> warned_;
+    LogOnce log_;  // keyed by scene id
 };
 
 class Navigation {

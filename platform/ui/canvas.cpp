@@ -260,8 +260,7 @@ void Canvas::Awake() { EventSystem::Current().Register(*this); }
 
 float CanvasScaler::ComputeScale() const {
     auto refuse = [this](const std::string& why) {
-        if (!warned_) Log::Warning("CanvasScaler on '" + name() + "': " + why + "; using scale 1");
-        warned_ = true;
+        log_.Warning("bad-scale", "CanvasScaler on '" + name() + "': " + why + "; using scale 1");
         return 1.0f;
     };
     if (mode == Mode::ConstantPixelSize) {

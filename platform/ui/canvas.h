@@ -85,7 +85,7 @@ public:
     float ComputeScale() const;
 
 private:
-    mutable bool warned_ = false;  // layout runs every frame; one warning per scaler is enough
+    mutable LogOnce log_;  // layout runs every frame; one warning per scaler is enough
 };
 
 // Settings shared by a whole subtree: alpha multiplies down the hierarchy; interactable and

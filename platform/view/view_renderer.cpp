@@ -11,6 +11,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/log_once.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
 #include "platform/render/render.h"
@@ -113,7 +114,7 @@ struct ViewRenderer::Impl {
     UiSource uiSource;
     long frames = 0;
     int glErrorsLogged = 0;
-    bool warnedNoCamera = false;
+    LogOnce log;
     std::vector<SpriteVertex> sprites;
     std::vector<MeshDraw> opaque, transparent;
     std::vector<Renderer*> ribbons;
@@ -632,11 +633,11 @@ void ViewRenderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (d.ok && Runtime::CurrentOrNull()) {
         const std::vector<Camera*> cameras = Camera::allCameras();
-        if (cameras.empty() && !d.warnedNoCamera) {
-            Log::Warning("View: no camera is on; the picture is black");
-            d.warnedNoCamera = true;
+        if (cameras.empty()) {
+            d.log.Warning("no-camera", "View: no camera is on; the picture is black");
+        } else {
+            d.log.Forget("no-camera");
         }
-        if (!cameras.empty()) d.warnedNoCamera = false;
         std::vector<Ref<Camera>> refs(cameras.begin(), cameras.end());
         for (const Ref<Camera>& c : refs) {
             if (Camera* camera = c.Get()) d.DrawCamera(*camera);

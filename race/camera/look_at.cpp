@@ -1,7 +1,7 @@
 #include "race/camera/look_at.h"
 
-#include "cars/controls.h"
 #include "race/camera/race_camera.h"
+#include "race/race_seams.h"
 
 namespace Velomark {
 
@@ -15,7 +15,7 @@ void LookAt::Update() {
     transform().SetPosition(camera->transform().position());
     transform().LookAt(*followed);
 
-    const float steer = Controls::steerVal;
+    const float steer = PlayerSteering::value;
     if (steer > kSteerThreshold) {
         val += kBankStep;
     } else if (steer < -kSteerThreshold || val > 0.0f) {

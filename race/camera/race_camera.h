@@ -100,7 +100,7 @@ private:
     void PlaceAtFixedPosition();
     void SitOn(const QTX_CameraPositionHelper& position);
 
-    bool warnedNoBody_ = false;
+    engine::LogOnce log_;
 };
 
 }  // namespace Velomark

@@ -21,9 +21,8 @@ void Race_Camera::ProcessCameraAction() {
     if (const Transform* followed = target.Get()) {
         Follow(*followed);
         const std::optional<float> speed = BodySpeed(followed);
-        if (!speed && !warnedNoBody_ && (ShakeSettings.ShakeOnNitro || ShakeSettings.ShakeOnStart)) {
-            warnedNoBody_ = true;
-            Log::Warning("Race_Camera on '" + name() + "': the target's car has no rigid body; it counts as standing");
+        if (!speed && (ShakeSettings.ShakeOnNitro || ShakeSettings.ShakeOnStart)) {
+            log_.Warning("no-body", "Race_Camera on '" + name() + "': the target's car has no rigid body; it counts as standing");
         }
         ApplyShakes(speed.value_or(0.0f));
     }

@@ -1,7 +1,7 @@
 #include "race/camera/smooth_follow.h"
 
-#include "cars/vehicle_handling.h"
 #include "platform/input/input.h"
+#include "race/race_seams.h"
 
 using engine::Mathf;
 using engine::Time;
@@ -41,10 +41,10 @@ void GetPlayerCar::Methods(engine::MethodTable<GetPlayerCar>& m) { m.Add("WaitFo
 void GetPlayerCar::Start() { StartCoroutine(WaitForCar()); }
 
 engine::Routine GetPlayerCar::WaitForCar() {
-    vehicleHandling* car = nullptr;
-    while (!(car = engine::FindObjectOfType<vehicleHandling>(false))) co_await engine::wait::NextFrame{};
+    engine::InterfaceRef<Velomark::IRaceCar> car;
+    while (!(car = engine::FindInterface<Velomark::IRaceCar>())) co_await engine::wait::NextFrame{};
     if (auto* follow = GetComponent<SmoothFollow>()) {
-        follow->lookTarget = &car->transform();
+        follow->lookTarget = &car.component()->transform();
     } else {
         engine::Log::Warning("GetPlayerCar on '" + name() + "': no SmoothFollow on this object to give the car to");
     }

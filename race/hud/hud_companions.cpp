@@ -95,7 +95,7 @@ void AutoHide::DisableIt() { gameObject().SetActive(false); }
 
 void BoundScript::Start() {
     GameObject* manager = GameObject::Find("_RaceManager");
-    if (manager) respawnManager = FindBehaviourByClassName(*manager, "PlayerRespawn");
+    if (manager) respawnManager = manager->GetInterface<IPlayerRespawn>();
     if (!respawnManager) {
         log_.Warning("no-respawn", "no PlayerRespawn on _RaceManager; " + name() +
                                        " leaves cars alone, as nothing would bring them back");

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "race/hud/hud_widgets.h"
+#include "race/race_seams.h"
 
 namespace engine {
 class Collider;
@@ -30,7 +31,7 @@ public:
     void SetTexture(const std::shared_ptr<const engine::Sprite>& sprite);
 
 private:
-    OnceLog log_{"CarAvatar"};
+    engine::LogOnce log_{"CarAvatar"};
 };
 
 // Gives its image a random one of the first six stand-by avatars of the scene's HUD while the
@@ -42,7 +43,7 @@ public:
     void Update() override;
 
 private:
-    OnceLog log_{"AvatarCheck"};
+    engine::LogOnce log_{"AvatarCheck"};
 };
 
 // Switches its object off HideTime seconds after each time it is switched on.
@@ -58,8 +59,8 @@ public:
 // record; the respawn on "_RaceManager" puts it back and clears the flag.
 class BoundScript : public engine::Behaviour {
 public:
-    // The respawn component of "_RaceManager", found by class name.
-    engine::Ref<engine::Behaviour> respawnManager;
+    // The respawn of "_RaceManager".
+    engine::InterfaceRef<IPlayerRespawn> respawnManager;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -67,7 +68,7 @@ public:
     void Entered(const engine::GameObject& other);
 
 private:
-    OnceLog log_{"BoundScript"};
+    engine::LogOnce log_{"BoundScript"};
 };
 
 // Shows or hides its sprite on request (bound in the scene).

@@ -73,7 +73,7 @@ private:
     void MakeMarker(const Racer_Detail& racer, const engine::Image& image);
     std::shared_ptr<const engine::Sprite> OpponentAvatar(const Racer_Detail& racer, size_t listIndex);
 
-    OnceLog log_{"HUD_Script"};
+    engine::LogOnce log_{"HUD_Script"};
 };
 
 }  // namespace Velomark

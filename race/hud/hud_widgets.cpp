@@ -22,12 +22,4 @@ std::shared_ptr<const engine::Sprite> AvatarSprite(const std::shared_ptr<engine:
     return engine::Sprite::Create(avatar, avatar->name);
 }
 
-void OnceLog::Warning(const std::string& problem, const std::string& text) {
-    if (seen_.insert(problem).second) engine::Log::Warning(owner_ + ": " + text);
-}
-
-void OnceLog::Info(const std::string& problem, const std::string& text) {
-    if (seen_.insert(problem).second) engine::Log::Info(owner_ + ": " + text);
-}
-
 }  // namespace Velomark

@@ -2,7 +2,6 @@
 // Small helpers the race HUD's components share.
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/ui/ui.h"
@@ -18,17 +17,5 @@ engine::Image* HandleImage(const engine::Slider* slider);
 
 // A sprite over a whole avatar texture; null for no texture.
 std::shared_ptr<const engine::Sprite> AvatarSprite(const std::shared_ptr<engine::Texture>& avatar);
-
-// One log line per problem name and owner, for checks made every frame.
-class OnceLog {
-public:
-    explicit OnceLog(std::string owner) : owner_(std::move(owner)) {}
-    void Warning(const std::string& problem, const std::string& text);
-    void Info(const std::string& problem, const std::string& text);
-
-private:
-    std::string owner_;
-    std::set<std::string> seen_;
-};
 
 }  // namespace Velomark

@@ -65,7 +65,7 @@ public:
 private:
     static void Show(const engine::Ref<engine::GameObject>& object, bool show);
     static bool TutorialWillLiftFreeze();
-    OnceLog log_{"DesertUIManager"};
+    engine::LogOnce log_{"DesertUIManager"};
 };
 
 }  // namespace Velomark

@@ -100,8 +100,7 @@ void Race_Audio::ApplyVolumes() {
 
 float Race_Audio::ClampedVolume(float volume, const char* field) {
     if (std::isnan(volume)) {
-        if (!badVolumeLogged_) Log::Warning(std::string("Race_Audio: ") + field + " is not a number; it plays silent");
-        badVolumeLogged_ = true;
+        log_.Warning("bad-volume", std::string("Race_Audio: ") + field + " is not a number; it plays silent");
         return 0.0f;
     }
     return std::clamp(volume, 0.0f, 1.0f);

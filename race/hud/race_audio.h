@@ -57,7 +57,7 @@ private:
     void ApplyVolumes();
     float ClampedVolume(float volume, const char* field);
 
-    bool badVolumeLogged_ = false;
+    engine::LogOnce log_;
 };
 
 }  // namespace Velomark

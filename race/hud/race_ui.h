@@ -70,7 +70,7 @@ public:
 private:
     void StartHiding();
     bool hideStarted_ = false;
-    OnceLog log_{"Race_UI"};
+    engine::LogOnce log_{"Race_UI"};
 };
 
 }  // namespace Velomark

@@ -5,7 +5,7 @@
 
 #include "platform/physics/physics.h"
 #include "race/race_manager.h"
-#include "race/testing/race_test_kit.h"
+#include "race/stand_ins/race_stand_ins.h"
 
 namespace Velomark::testing {
 
@@ -112,8 +112,8 @@ Race_Manager& BuildRaceManager(const TestTrack& track, const TestRaceOptions& op
     // The fixture has no AI or IGNORE layers to separate.
     manager.MoveRespawnToIgnoreLayer = false;
     if (options.spline) object.AddComponent<Helpers::SplineInterpolator>();
-    if (options.ui) object.AddComponent<TestRaceUI>();
-    if (options.camera) GameObject::Create("_GameCamera").AddComponent<TestRaceCamera>();
+    if (options.ui) object.AddComponent<StandInRaceUI>();
+    if (options.camera) GameObject::Create("_GameCamera").AddComponent<StandInRaceCamera>();
     return manager;
 }
 

@@ -188,6 +188,7 @@ struct TrackRun {
     int environment;
     int track;  // 1-6
 };
+void PrintTo(const TrackRun& r, std::ostream* os) { *os << r.race; }
 
 class RaceOnEveryTrack : public BuggyCli, public ::testing::WithParamInterface<TrackRun> {};
 

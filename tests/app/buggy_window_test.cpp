@@ -99,6 +99,7 @@ struct ShotCase {
     const char* race;
     const char* file;
 };
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.race << " -> " << c.file; }
 
 class RaceScreenshot : public BuggyWindow, public ::testing::WithParamInterface<ShotCase> {};
 

@@ -103,7 +103,7 @@ inline void ResetCarStatics() {
     Velomark::Race_Manager::ResetForTests();
     Velomark::LocalPlayerCar::ResetForTests();
     Velomark::RemoteCallLink::ResetForTests();
-    cars::ResetSkipLogForTests();
+    engine::LogOnce::ResetForTests();
 }
 
 class AiTest : public ::testing::Test {

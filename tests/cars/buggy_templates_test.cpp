@@ -148,7 +148,7 @@ TEST_F(BuggyTemplateTest, TheFourBuggiesDifferOnTheRoadAsTheirTuningSays) {
     for (int b = 0; b < cars::kBuggyCount; ++b) {
         f[b] = Measure(b);
         std::printf("buggy %d (%s): 0-10 %.2f s, 0-20 %.2f s, top %.1f m/s, cornering %.2f m/s2\n", b,
-                    cars::BuggyTunings()[size_t(b)].character, f[b].toTen, f[b].toTwenty, f[b].top, f[b].cornering);
+                    cars::BuggyTunings()[size_t(b)]->character.c_str(), f[b].toTen, f[b].toTwenty, f[b].top, f[b].cornering);
     }
     const RoadFigures &balanced = f[0], &light = f[1], &heavy = f[2], &grippy = f[3];
     for (const RoadFigures& r : f) EXPECT_GT(r.toTwenty, 0.0f);
@@ -161,7 +161,7 @@ TEST_F(BuggyTemplateTest, TheFourBuggiesDifferOnTheRoadAsTheirTuningSays) {
     // Honest figures: 0.8 g off the line at most, and every top speed within reach of the AI's.
     for (int b = 0; b < cars::kBuggyCount; ++b) {
         EXPECT_GT(f[b].toTen, 10.0f / (0.8f * 9.81f)) << "buggy " << b;
-        EXPECT_GT(f[b].top, cars::BuggyTunings()[size_t(b)].MAXvehicleSpeed) << "buggy " << b;
+        EXPECT_GT(f[b].top, cars::BuggyTunings()[size_t(b)]->Handling("MAXvehicleSpeed")) << "buggy " << b;
     }
 }
 

@@ -40,7 +40,7 @@ inline void ResetCarStatics() {
     Velomark::LocalPlayerCar::ResetForTests();
     Controls::ResetForTests();
     PlayerManagerScript::ResetForTests();
-    cars::ResetSkipLogForTests();
+    engine::LogOnce::ResetForTests();
     Physics::ResetForTests();
 }
 

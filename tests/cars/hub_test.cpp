@@ -4,7 +4,7 @@
 
 #include "cars/character_animation.h"
 #include "platform/anim/animator.h"
-#include "race/testing/race_test_kit.h"
+#include "race/stand_ins/race_stand_ins.h"
 #include "tests/cars/cars_fixture.h"
 
 namespace carstest {
@@ -19,9 +19,9 @@ public:
     }
     PlayerManagerScript& hub() { return race->hub(); }
     vehicleHandling& car() { return *race->handling(); }
-    Velomark::testing::TestRaceCamera* camera() {
+    Velomark::StandInRaceCamera* camera() {
         GameObject* o = GameObject::Find("_GameCamera");
-        return o ? o->GetComponent<Velomark::testing::TestRaceCamera>() : nullptr;
+        return o ? o->GetComponent<Velomark::StandInRaceCamera>() : nullptr;
     }
     engine::Animator& driverAnimator() {
         return *car().transform().Find("Character")->gameObject().GetComponent<engine::Animator>();

@@ -80,7 +80,7 @@ TEST_F(RaceLighting, SetsTheLookAndMakesTheSunOrMoonAndTheWeather) {
         // It shines down onto the track, from above the horizon.
         EXPECT_LT(sun->transform().forward().y, -0.4f);
 
-        const cars::IWeather* weather = cars::FindInScene<cars::IWeather>();
+        const cars::IWeather* weather = engine::FindInterface<cars::IWeather>().Get();
         ASSERT_NE(weather, nullptr);
         EXPECT_EQ(weather->IsNight(), !c.isDay);
     }

@@ -19,7 +19,7 @@
 #include "cars/vehicle_handling.h"
 #include "content/scenes/core_scenes.h"
 #include "content/scenes/race_scenes.h"
-#include "content/scenes/race_stand_ins.h"
+#include "race/stand_ins/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
 #include "content/scenes/scene_list.h"
 #include "content/tracks/track_layout.h"
@@ -183,10 +183,10 @@ TEST_P(RaceOnEachTrack, StandInsFinishThreeLapsInTheOrderOfTheirSpeeds) {
     world_.AddTemplate(content::kRaceScenePart, content::RaceScenePart(content::RaceCars::StandIns));
     constexpr float kFaster = 1.5f;
     world_.AddTemplate(content::kStandInPlayerCar,
-                       content::StandInCar({content::kStandInPlayerSpeed * kFaster, "Player", "Player"}));
+                       Velomark::StandInCar({content::kStandInPlayerSpeed * kFaster, "Player", "Player"}));
     std::vector<float> expected = {content::kStandInPlayerSpeed * kFaster};
     for (size_t i = 0; i < content::kStandInAiCars.size(); ++i) {
-        world_.AddTemplate(content::kStandInAiCars[i], content::StandInCar({content::kStandInAiSpeeds[i] * kFaster}));
+        world_.AddTemplate(content::kStandInAiCars[i], Velomark::StandInCar({content::kStandInAiSpeeds[i] * kFaster}));
         expected.push_back(content::kStandInAiSpeeds[i] * kFaster);
     }
     std::sort(expected.rbegin(), expected.rend());
@@ -203,7 +203,7 @@ TEST_P(RaceOnEachTrack, StandInsFinishThreeLapsInTheOrderOfTheirSpeeds) {
     std::vector<float> speeds;
     for (const auto& r : m->ListRacers) {
         SCOPED_TRACE(r->RacerName());
-        const content::StandInDriver* driver = r->me ? r->me->GetComponent<content::StandInDriver>() : nullptr;
+        const Velomark::StandInDriver* driver = r->me ? r->me->GetComponent<Velomark::StandInDriver>() : nullptr;
         ASSERT_NE(driver, nullptr);
         speeds.push_back(driver->speed);
         EXPECT_EQ(r->RacerLap(), 4.0);

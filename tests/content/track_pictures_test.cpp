@@ -96,6 +96,7 @@ struct Shot {
     // From high above the island's south coast rather than behind the buggy.
     bool overview = false;
 };
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.layout << (s.day ? " by day" : " at night") << " -> " << s.file; }
 
 class TrackPictureTest : public ::testing::Test {
 protected:

@@ -309,7 +309,7 @@ protected:
         };
         const Entry entries[] = {{"car/fast", 30.0f, "AI"}, {"car/quick", 27.0f, "AI"}, {"car/slow", 12.0f, "AI"},
                                  {"car/player", 24.0f, "Player"}};
-        for (const Entry& e : entries) world.AddTemplate(e.path, KinematicTestCar({e.speed, e.tag, e.path}));
+        for (const Entry& e : entries) world.AddTemplate(e.path, StandInCar({e.speed, e.tag, e.path}));
         TestTrackOptions options;
         options.spawnPoints = 4;
         return LoadRace(

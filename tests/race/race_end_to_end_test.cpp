@@ -16,7 +16,7 @@ TEST_F(RaceTest, FiveCarsAtDifferentSpeedsFinishThreeLapsInTheOrderOfTheirSpeeds
     const Entry entries[] = {{"car/ai0", 20.0f, "AI"}, {"car/ai1", 29.0f, "AI"}, {"car/ai2", 23.0f, "AI"},
                              {"car/ai3", 26.0f, "AI"}, {"car/player", 16.0f, "Player"}};
     for (const Entry& e : entries) {
-        world.AddTemplate(e.path, KinematicTestCar({e.speed, e.tag, std::string(e.path)}));
+        world.AddTemplate(e.path, StandInCar({e.speed, e.tag, std::string(e.path)}));
     }
     TestTrackOptions options;
     options.spawnPoints = 5;
@@ -71,7 +71,7 @@ TEST_F(RaceTest, FiveCarsAtDifferentSpeedsFinishThreeLapsInTheOrderOfTheirSpeeds
         ASSERT_TRUE(r->RacerSectorSpeedAndTime().has_value());
         EXPECT_EQ(r->RacerSectorSpeedAndTime()->size(), 6u) << "two checkpoints a lap";
     }
-    EXPECT_EQ(UI(m)->raceFinished.back(), "Sprint");
+    EXPECT_EQ(UI(m)->finishedRaceType, "Sprint");
     EXPECT_EQ(m.RaceActiveLap, 3) << "the player's lap stops rising at the finish";
     EXPECT_GT(m.TimePlayerBest, 0.0f);
 }

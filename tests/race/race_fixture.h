@@ -16,7 +16,7 @@
 #include "platform/prefs/prefs.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
-#include "race/testing/race_test_kit.h"
+#include "race/stand_ins/race_stand_ins.h"
 #include "race/testing/test_track.h"
 #include "race/track_setup.h"
 
@@ -68,10 +68,10 @@ protected:
         return *manager;
     }
 
-    static TestRaceUI* UI(Race_Manager& m) { return m.GetComponent<TestRaceUI>(); }
-    static TestRaceCamera* Camera() {
+    static StandInRaceUI* UI(Race_Manager& m) { return m.GetComponent<StandInRaceUI>(); }
+    static StandInRaceCamera* Camera() {
         GameObject* camera = GameObject::Find("_GameCamera");
-        return camera ? camera->GetComponent<TestRaceCamera>() : nullptr;
+        return camera ? camera->GetComponent<StandInRaceCamera>() : nullptr;
     }
 
     std::filesystem::path resourcesRoot_;

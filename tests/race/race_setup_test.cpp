@@ -161,7 +161,7 @@ TEST_F(RaceTest, CameraFollowsThePlayersTargetAndListsEveryCar) {
             },
             options);
         world.Step();
-        TestRaceCamera* camera = Camera();
+        StandInRaceCamera* camera = Camera();
         ASSERT_NE(camera, nullptr);
         ASSERT_TRUE(camera->hasTargetObjects);
         EXPECT_EQ(camera->targetObjects.size(), human ? 3u : 2u);
@@ -363,7 +363,7 @@ TEST_F(RaceTest, CountdownFromFiveStepsEveryNineTenthsAndStartsTheFrameAfterZero
         engine::testing::World world(frame);
         Race_Manager& m = LoadRace(world, [](Race_Manager& rm, TestTrack&) { rm.TimerCountdownFrom = 5; });
         world.Step();
-        TestRaceUI* ui = UI(m);
+        StandInRaceUI* ui = UI(m);
         ASSERT_NE(ui, nullptr);
         EXPECT_TRUE(ui->countdownWindow);
         EXPECT_TRUE(m.isCounting);

@@ -37,12 +37,23 @@ public:
     static void Methods(MethodTable<ListHud>& m) { m.Add("GetRaceDetail", &ListHud::GetRaceDetail); }
 };
 
-// Stand-ins for the kit's drivers and controllers, which the register reaches by class name.
-class QTX_Racer_Basic_AI : public Behaviour {};
-class QTXCar_AIController : public Behaviour {};
-class QTXCar_HumanController : public Behaviour {};
-class AI_Basic : public Behaviour {};
-class AI_Brain : public Behaviour {};
+// Stand-ins for the kit's drivers and controllers, which the register reaches by their role.
+template <IKitDriver::Role R>
+class KitDriverStandIn : public Behaviour, public IKitDriver {
+public:
+    Role KitRole() const override { return R; }
+};
+using QTX_Racer_Basic_AI = KitDriverStandIn<IKitDriver::Role::BasicRacer>;
+using QTXCar_AIController = KitDriverStandIn<IKitDriver::Role::AiController>;
+using QTXCar_HumanController = KitDriverStandIn<IKitDriver::Role::HumanController>;
+class AI_Basic : public Behaviour, public IKitDriver {
+public:
+    Role KitRole() const override { return Role::Brain; }
+};
+class AI_Brain : public Behaviour, public IKitDriver {
+public:
+    Role KitRole() const override { return Role::Brain; }
+};
 
 TemplateBuilder BareCar(const std::string& tag, bool distancePoint = true, bool racerTag = true) {
     return [=](GameObject& root) {
@@ -59,7 +70,7 @@ TemplateBuilder BareCar(const std::string& tag, bool distancePoint = true, bool 
             for (const char* n : {"Name", "Place"}) {
                 GameObject& text = GameObject::Create(n);
                 text.transform().SetParent(&t.transform(), false);
-                text.AddComponent<TestText3D>();
+                text.AddComponent<StandInText3D>();
             }
         }
     };
@@ -161,7 +172,7 @@ TEST_F(RacerProgressTest, RegistrationNamesTheRacersAndTellsTheHud) {
             aiNames.insert(reg->RacerName);
         }
         const Transform* name = reg->transform().Find("_RacerTag/Name");
-        EXPECT_EQ(name->GetComponent<TestText3D>()->text, reg->RacerDetail->RacerName());
+        EXPECT_EQ(name->GetComponent<StandInText3D>()->text, reg->RacerDetail->RacerName());
     }
     EXPECT_EQ(players, 1);
     EXPECT_EQ(aiNames.size(), 7u);
@@ -170,7 +181,7 @@ TEST_F(RacerProgressTest, RegistrationNamesTheRacersAndTellsTheHud) {
     std::set<int> places;
     for (Racer_Register* reg : FindObjectsOfType<Racer_Register>()) {
         const Transform* place = reg->transform().Find("_RacerTag/Place");
-        EXPECT_EQ(place->GetComponent<TestText3D>()->text, std::to_string(reg->RacerStanding));
+        EXPECT_EQ(place->GetComponent<StandInText3D>()->text, std::to_string(reg->RacerStanding));
         places.insert(reg->RacerStanding);
     }
     EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -325,7 +336,7 @@ TEST_F(RacerProgressTest, KnockedOutRacerCrossingTheLineIsFinishedAndDestroyed) 
 
 TEST_F(RacerProgressTest, TurningRoundShowsWrongWayUntilTheCarHeadsOnAgain) {
     Car car = StartRaceWith("Player", 3);
-    TestRaceUI* ui = UI(*car.manager);
+    StandInRaceUI* ui = UI(*car.manager);
     PlaceAndStart(car, 20.0f);
     DriveTo(car, 150.0f);
     EXPECT_FALSE(car.reg->IsWrongWay);

@@ -157,7 +157,7 @@ TEST_F(RaceEndTest, StopOnPlayerFinishEndsTheRaceAndReportsItEveryFrame) {
     m.ListRacers = {Record("ai", 50), player};
     world.Step(3);
     EXPECT_FALSE(m.IsRaceFinished);
-    EXPECT_TRUE(UI(m)->raceFinished.empty());
+    EXPECT_EQ(UI(m)->raceFinishedCalls, 0);
 
     LogCapture log;
     player->SetRacerFinished(true);
@@ -166,7 +166,8 @@ TEST_F(RaceEndTest, StopOnPlayerFinishEndsTheRaceAndReportsItEveryFrame) {
     EXPECT_TRUE(m.isRaceFinishPushed);
     EXPECT_TRUE(log.Has(LogLevel::Info, "True"));
     world.Step(4);
-    EXPECT_EQ(UI(m)->raceFinished, std::vector<std::string>(5, "Sprint"));
+    EXPECT_EQ(UI(m)->raceFinishedCalls, 5);
+    EXPECT_EQ(UI(m)->finishedRaceType, "Sprint");
     // Over is over, and the wrong-way message stays hidden from then on.
     player->SetRacerFinished(false);
     world.Step();
@@ -185,7 +186,7 @@ TEST_F(RaceEndTest, WithoutStopOnPlayerFinishAnyAiRacerKeepsTheRaceGoing) {
     m.ListRacers = {player};
     world.Step();
     EXPECT_TRUE(m.IsRaceFinished);
-    EXPECT_EQ(UI(m)->raceFinished.back(), "Sprint");
+    EXPECT_EQ(UI(m)->finishedRaceType, "Sprint");
 }
 
 TEST_F(RaceEndTest, RaceTypeNamesReachTheInterface) {
@@ -216,7 +217,7 @@ TEST_F(RaceEndTest, TimeAttackEndsWhenTheCheckpointBudgetRunsOut) {
     EXPECT_NEAR(Time::timeSinceLevelLoad(), 35.0f, 0.03f);
     EXPECT_TRUE(first->RacerFinished());
     EXPECT_FALSE(second->RacerFinished());
-    EXPECT_EQ(UI(m)->raceFinished.back(), "TimeAttack");
+    EXPECT_EQ(UI(m)->finishedRaceType, "TimeAttack");
 }
 
 TEST_F(RaceEndTest, CheckpointBonusExtendsTheTimeAttackAndAnEmptyRaceStillEnds) {

@@ -42,7 +42,7 @@ void RegisterScenePart(engine::testing::World& world) {
         manager.AIRacerPrefab = {Template{"car/ai"}};
         manager.AiSpawnOrder = eAISpawnOrder::Order;
         managerObject.AddComponent<Helpers::SplineInterpolator>();
-        managerObject.AddComponent<TestRaceUI>();
+        managerObject.AddComponent<StandInRaceUI>();
         managerObject.SetActive(false);
 
         GameObject& setupObject = GameObject::Create("MultiplayerSetup");
@@ -57,7 +57,7 @@ void RegisterScenePart(engine::testing::World& world) {
 
         GameObject& camera = GameObject::Create("_GameCamera");
         camera.transform().SetParent(&root.transform(), false);
-        camera.AddComponent<TestRaceCamera>();
+        camera.AddComponent<StandInRaceCamera>();
     });
     for (const char* name : {"car/player", "car/online", "car/ai", "buggy/0", "buggy/1"}) {
         std::string objectName = name;

@@ -32,6 +32,7 @@ struct BrokenMesh {
     std::function<std::shared_ptr<Mesh>()> make;
     bool convex;
 };
+void PrintTo(const BrokenMesh& m, std::ostream* os) { *os << m.label << (m.convex ? ", convex" : ""); }
 
 class ColliderBrokenMeshTest : public PhysicsTest, public ::testing::WithParamInterface<BrokenMesh> {};
 

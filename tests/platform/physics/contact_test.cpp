@@ -80,6 +80,11 @@ public:
         }
     }
 };
+
+const char* HowName(Pickup::How how) {
+    return how == Pickup::How::Destroy ? "Destroy" : how == Pickup::How::Disable ? "Disable" : "Deactivate";
+}
+void PrintTo(Pickup::How how, std::ostream* os) { *os << HowName(how); }
 int Pickup::credits = 0;
 
 class TriggerPickupTest : public TriggerTest, public ::testing::WithParamInterface<Pickup::How> {};
@@ -103,11 +108,7 @@ TEST_P(TriggerPickupTest, SideTakenAwayInACallbackEndsItsPairsWithoutExit) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, TriggerPickupTest,
                          ::testing::Values(Pickup::How::Destroy, Pickup::How::Disable, Pickup::How::Deactivate),
-                         [](const ::testing::TestParamInfo<Pickup::How>& info) {
-                             return std::string(info.param == Pickup::How::Destroy   ? "Destroy"
-                                                : info.param == Pickup::How::Disable ? "Disable"
-                                                                                     : "Deactivate");
-                         });
+                         [](const ::testing::TestParamInfo<Pickup::How>& info) { return std::string(HowName(info.param)); });
 
 TEST_F(TriggerTest, DisablingTheZoneSendsNoExitAndEnablingEntersAgain) {
     GameObject& zone = Zone();

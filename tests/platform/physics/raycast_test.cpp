@@ -45,6 +45,15 @@ struct TriggerPolicyCase {
     const char* expected;
 };
 
+const char* QueryName(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::UseGlobal ? "UseGlobal" : q == QueryTriggerInteraction::Ignore ? "Ignore" : "Collide";
+}
+
+void PrintTo(const TriggerPolicyCase& c, std::ostream* os) {
+    *os << (c.global ? "triggers hit globally" : "triggers missed globally") << ", " << QueryName(c.query) << " -> "
+        << c.expected;
+}
+
 class RaycastTriggerPolicyTest : public RaycastTest, public ::testing::WithParamInterface<TriggerPolicyCase> {};
 
 TEST_P(RaycastTriggerPolicyTest, DecidesWhetherTriggersStopTheRay) {
@@ -60,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Policies, RaycastTriggerPolicyTest,
                          ::testing::Values(TriggerPolicyCase{true, QueryTriggerInteraction::UseGlobal, "zone"},
                                            TriggerPolicyCase{false, QueryTriggerInteraction::UseGlobal, "wall"},
                                            TriggerPolicyCase{true, QueryTriggerInteraction::Ignore, "wall"},
-                                           TriggerPolicyCase{false, QueryTriggerInteraction::Collide, "zone"}));
+                                           TriggerPolicyCase{false, QueryTriggerInteraction::Collide, "zone"}),
+                         [](const ::testing::TestParamInfo<TriggerPolicyCase>& info) {
+                             return std::string(info.param.global ? "Global" : "NotGlobal") + QueryName(info.param.query);
+                         });
 
 TEST_F(RaycastTest, MasksSkipLayersAndTheDefaultSkipsIgnoreRaycast) {
     TriggerThenWall();

@@ -79,6 +79,7 @@ struct ForceCase {
     int calls;
     Vector3 expectedDeltaV;  // for a 2 kg body over one 0.02 s step
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.label; }
 
 class RigidbodyForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -200,6 +201,7 @@ struct BadInput {
     const char* label;
     std::function<void(Rigidbody&)> call;
 };
+void PrintTo(const BadInput& b, std::ostream* os) { *os << b.label; }
 
 class RigidbodyBadInputTest : public PhysicsTest, public ::testing::WithParamInterface<BadInput> {};
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "cars/controls.h"
 #include "core/shared_state.h"
 #include "platform/core/testing/world.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "race/camera/look_at.h"
 #include "race/camera/race_camera.h"
+#include "race/race_seams.h"
 
 namespace cameratest {
 
@@ -22,7 +22,7 @@ using namespace Velomark;
 
 inline void ResetCameraStatics() {
     Constants::ResetForTests();
-    Controls::ResetForTests();
+    Velomark::PlayerSteering::ResetForTests();
     LookAt::ResetForTests();
     Physics::ResetForTests();
 }

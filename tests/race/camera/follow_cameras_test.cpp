@@ -1,14 +1,17 @@
 // The smaller camera rigs: the smooth follow camera and the car it is given, the object kept
 // above the player's car, and the mirrored camera.
 #include "camera_fixture.h"
-#include "cars/vehicle_handling.h"
 #include "platform/input/input.h"
 #include "platform/render/render_settings.h"
 #include "race/camera/camera_helpers.h"
 #include "race/camera/smooth_follow.h"
+#include "race/race_seams.h"
 
 namespace cameratest {
 namespace {
+
+// What the cameras see of a buggy.
+class StandInBuggy : public Behaviour, public Velomark::IRaceCar {};
 
 using engine::testing::World;
 
@@ -84,7 +87,7 @@ TEST_F(CameraTest, GetPlayerCarWaitsForTheFirstCarAndHandsItToTheFollowCamera) {
 
     GameObject& car = GameObject::Create("Buggy");
     car.AddComponent<Rigidbody>().SetUseGravity(false);
-    car.AddComponent<vehicleHandling>();
+    car.AddComponent<StandInBuggy>();
     world.Step(2);
     EXPECT_EQ(follow.lookTarget, &car.transform());
     EXPECT_EQ(follow.transform().position(), before) << "nothing moved it while it had no target";

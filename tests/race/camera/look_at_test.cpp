@@ -19,7 +19,7 @@ TEST_F(CameraTest, BankFollowsHeldSteeringByAStepPerFrameAndReturnsToLevel) {
         ResetCameraStatics();
         World world;
         ChaseRig rig = LoadRig(world);
-        Controls::steerVal = c.steer;
+        Velomark::PlayerSteering::value = c.steer;
         world.Step(19);
         if (c.bank != 0.0f) {
             EXPECT_FLOAT_EQ(std::fabs(rig.lookAt->val), 14.25f) << "not yet full after 19 frames";
@@ -30,7 +30,7 @@ TEST_F(CameraTest, BankFollowsHeldSteeringByAStepPerFrameAndReturnsToLevel) {
         EXPECT_FLOAT_EQ(rig.lookAt->val, c.bank) << "held at the limit";
         EXPECT_FLOAT_EQ(LookAt::targetRotation.z, c.bank);
 
-        Controls::steerVal = 0.0f;
+        Velomark::PlayerSteering::value = 0.0f;
         world.Step(19);
         if (c.bank != 0.0f) {
             EXPECT_FLOAT_EQ(std::fabs(rig.lookAt->val), 0.75f);
@@ -58,7 +58,7 @@ TEST_F(CameraTest, LookAtGivesTheCameraThePitchAndYawTowardsItsTarget) {
 TEST_F(CameraTest, LookAtDoesNothingWithoutACameraOrTarget) {
     World world;
     ChaseRig rig = LoadRig(world, {}, [](ChaseRig& r) { r.lookAt->race_Camera.Reset(); });
-    Controls::steerVal = 1.0f;
+    Velomark::PlayerSteering::value = 1.0f;
     world.Step(5);
     EXPECT_EQ(rig.lookAt->val, 0.0f);
     EXPECT_EQ(LookAt::targetRotation, Vector3::zero());

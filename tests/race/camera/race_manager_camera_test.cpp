@@ -22,8 +22,8 @@ protected:
 
 TEST_F(RaceCameraInRaceTest, FollowsThePlayersCarWithTheCountdownFramingThenTheChase) {
     engine::testing::World world;
-    world.AddTemplate("car/player", KinematicTestCar({15.0f, "Player", "player"}));
-    world.AddTemplate("car/ai", KinematicTestCar({12.0f, "AI", "ai"}));
+    world.AddTemplate("car/player", StandInCar({15.0f, "Player", "player"}));
+    world.AddTemplate("car/ai", StandInCar({12.0f, "AI", "ai"}));
     Ref<Velomark::Race_Camera> camera;
     TestTrackOptions track;
     track.spawnPoints = 3;

@@ -7,7 +7,7 @@ namespace hudtest {
 namespace {
 
 // Stands for the player's respawn on "_RaceManager", which the out-of-bounds zone looks for by name.
-class PlayerRespawn : public Behaviour {};
+class PlayerRespawn : public Behaviour, public IPlayerRespawn {};
 
 class CompanionsTest : public HudTest {};
 

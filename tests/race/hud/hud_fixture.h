@@ -45,8 +45,8 @@ protected:
                               int countdownFrom = 5) {
         const char* paths[] = {"car/ai0", "car/ai1", "car/ai2", "car/ai3"};
         const float speeds[] = {20.0f, 29.0f, 23.0f, 26.0f};
-        for (int i = 0; i < 4; ++i) world.AddTemplate(paths[i], KinematicTestCar({speeds[i], "AI", paths[i]}));
-        world.AddTemplate("car/player", KinematicTestCar({16.0f, "Player", "car/player"}));
+        for (int i = 0; i < 4; ++i) world.AddTemplate(paths[i], StandInCar({speeds[i], "AI", paths[i]}));
+        world.AddTemplate("car/player", StandInCar({16.0f, "Player", "car/player"}));
         TestTrackOptions track;
         track.spawnPoints = 5;
         TestRaceOptions race;

@@ -1,15 +1,15 @@
-#include "race/camera/spawn_manager.h"
+#include "cars/spawn_manager.h"
 
 #include <algorithm>
 #include <string>
 
+#include "cars/car_seams.h"
 #include "cars/controls.h"
 #include "cars/vehicle_handling.h"
 #include "core/shared_state.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/event_system.h"
 #include "race/camera/smooth_follow.h"
-#include "race/race_seams.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -17,9 +17,9 @@ using engine::Random;
 
 namespace {
 
-// The car's weapon comes with the guns; until then it is found by its class name.
+// The car's weapon comes with the guns, on the car or one of its parts.
 engine::Behaviour* FindWeapon(const GameObject& car) {
-    if (engine::Behaviour* weapon = Velomark::FindBehaviourByClassName(car, "Car_Weapon")) return weapon;
+    if (auto* weapon = dynamic_cast<engine::Behaviour*>(car.GetInterface<cars::ICarWeapon>().component())) return weapon;
     for (const engine::Transform* child : car.transform().children()) {
         if (engine::Behaviour* weapon = FindWeapon(child->gameObject())) return weapon;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "cars/car_seams.h"
 #include "cars/controls.h"
 #include "cars/vehicle_handling.h"
 #include "core/shared_state.h"
@@ -12,10 +13,10 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/event_system.h"
 #include "race/camera/smooth_follow.h"
-#include "race/camera/spawn_manager.h"
+#include "cars/spawn_manager.h"
 
 // The guns' weapon component, as the spawner finds it below the car.
-class Car_Weapon : public engine::Behaviour {};
+class Car_Weapon : public engine::Behaviour, public cars::ICarWeapon {};
 
 namespace {
 

@@ -1,7 +1,10 @@
 #pragma once
-// Stand-ins for the race scene's presentation and cars, so the race engine can be run end to
-// end before the real HUD, camera and buggies exist: a recording race interface and camera, a
-// recording 3D text, and a kinematic car that drives the waypoint loop at a set speed.
+// Stand-ins for the race scene's presentation and cars, so the race engine runs end to end
+// without the real HUD, camera and buggies: a race interface and a camera that keep what the race
+// manager tells them, a 3D text that keeps what it is told to show, and a kinematic car that
+// glides along the waypoint loop at a set speed once the race has started, so a race's outcome
+// follows from the speeds alone. The race scenes use them for their stand-in races, the tests and
+// benchmarks for theirs; the real pieces implement the same kit interfaces.
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,19 +14,20 @@
 #include "race/layout_order.h"
 
 namespace Velomark {
+
 class Race_Manager;
-}
 
-namespace Velomark::testing {
-
-class TestRaceUI : public engine::Behaviour, public Interfaces::IQTXUI {
+class StandInRaceUI : public engine::Behaviour, public Interfaces::IQTXUI {
 public:
     bool countdownWindow = false;
     bool wrongWayWindow = false;
     float count = 0.0f;
     // Every count the race manager shows, with the game time it was shown at.
     std::vector<std::pair<float, float>> counts;
-    std::vector<std::string> raceFinished;
+    // The race manager repeats RaceFinished every frame once the race is over: how often, and
+    // the race type of the last call (empty until the first).
+    int raceFinishedCalls = 0;
+    std::string finishedRaceType;
     int resultsShown = 0;
     int checkpointsPassed = 0;
 
@@ -34,11 +38,14 @@ public:
     float CurrentCount() const override { return count; }
     void SetCurrentCount(float value) override;
     void ShowResultsWindow() override { ++resultsShown; }
-    void RaceFinished(const std::string& raceType) override { raceFinished.push_back(raceType); }
+    void RaceFinished(const std::string& raceType) override {
+        ++raceFinishedCalls;
+        finishedRaceType = raceType;
+    }
     void PlayerCheckPointPassed(CheckPointItem&) override { ++checkpointsPassed; }
 };
 
-class TestRaceCamera : public engine::Behaviour, public Interfaces::IQTXCamera {
+class StandInRaceCamera : public engine::Behaviour, public Interfaces::IQTXCamera {
 public:
     engine::Ref<engine::Transform> targetVehicle;
     bool hasTargetObjects = false;
@@ -61,18 +68,18 @@ public:
 };
 
 // Keeps the last text written to it by name, as a 3D text would show it.
-class TestText3D : public engine::Behaviour {
+class StandInText3D : public engine::Behaviour {
 public:
     std::string text;
     void SetText(const std::string& value) { text = value; }
-    static void Methods(engine::MethodTable<TestText3D>& m) { m.Add("SetText", &TestText3D::SetText); }
+    static void Methods(engine::MethodTable<StandInText3D>& m) { m.Add("SetText", &StandInText3D::SetText); }
 };
 
 // Moves its object along the race's waypoints in integer-name order, looping, at `speed` metres
 // per second, once the race has started. The first waypoint is the first target.
-class KinematicTestDriver : public engine::Behaviour {
+class StandInDriver : public engine::Behaviour {
 public:
-    float speed = 10.0f;
+    float speed = 25.0f;
     // The waypoint container; the race manager's when empty.
     engine::Ref<engine::GameObject> waypoints;
     int nextWaypoint = 0;
@@ -85,16 +92,17 @@ private:
     TransformRefs points_;
 };
 
-struct KinematicTestCarOptions {
-    float speed = 10.0f;
-    std::string tag = "AI";
+struct StandInCarOptions {
+    float speed = 25.0f;
+    std::string tag = "AI";  // "Player" for the player's car
     std::string racerName;
     bool withRacerTag = true;
     bool withDistancePoint = true;
 };
 
-// A car template: kinematic body, trigger box, Racer_Register, driver, and the children
-// "_DistancePoint", "_CameraTarget" and "_RacerTag" (facing the camera, with "Name" and "Place").
-engine::TemplateBuilder KinematicTestCar(KinematicTestCarOptions options);
+// A car template: kinematic body with a trigger box, Racer_Register, StandInDriver, and the
+// children "_DistancePoint", "_CameraTarget" and "_RacerTag" (facing the camera, with the texts
+// "Name" and "Place").
+engine::TemplateBuilder StandInCar(StandInCarOptions options);
 
-}  // namespace Velomark::testing
+}  // namespace Velomark

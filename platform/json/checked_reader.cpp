@@ -1,0 +1,116 @@
+#include "platform/json/checked_reader.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine::json {
+
+namespace {
+
+std::string Num(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+}  // namespace
+
+std::string FieldError::ToString() const {
+    if (field.empty()) return file + ": " + message;
+    return file + ": field '" + field + "' " + message;
+}
+
+void CheckedReader::Fail(const std::string& field, const std::string& message) const {
+    throw detail::CheckedReadFailure{FieldError{file_, field, message}};
+}
+
+std::string CheckedReader::Join(const std::string& prefix, std::string_view key) {
+    return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
+}
+
+void CheckedReader::OnlyKnown(const Tree& object, const std::string& prefix,
+                              std::initializer_list<std::string_view> known) const {
+    for (const std::string& key : object.Keys()) {
+        bool found = false;
+        for (std::string_view k : known) found = found || key == k;
+        if (!found) Fail(Join(prefix, key), "is not a known field");
+    }
+}
+
+Tree CheckedReader::Object(const Tree& parent, const std::string& prefix, std::string_view key) const {
+    const std::string field = Join(prefix, key);
+    if (!parent.Has(key)) Fail(field, "is missing");
+    Tree node = parent[key];
+    if (!node.IsObject()) Fail(field, "must be an object");
+    return node;
+}
+
+float CheckedReader::Float(const Tree& parent, const std::string& prefix, std::string_view key, Range r) const {
+    const std::string field = Join(prefix, key);
+    if (!parent.Has(key)) Fail(field, "is missing");
+    const Tree node = parent[key];
+    if (!node.IsNumber()) Fail(field, "must be a number");
+    const double v = node.AsDouble(std::nan(""));
+    if (!std::isfinite(v)) Fail(field, "must be a finite number");
+    const bool belowLo = r.loOpen ? !(v > r.lo) : !(v >= r.lo);
+    if (belowLo || v > r.hi) {
+        const std::string lo = r.loOpen ? "above " + Num(r.lo) : "at least " + Num(r.lo);
+        Fail(field, "must be " + lo + " and at most " + Num(r.hi) + " (got " + Num(v) + ")");
+    }
+    return static_cast<float>(v);
+}
+
+bool CheckedReader::Bool(const Tree& parent, const std::string& prefix, std::string_view key) const {
+    const std::string field = Join(prefix, key);
+    if (!parent.Has(key)) Fail(field, "is missing");
+    const Tree node = parent[key];
+    if (!node.IsBool()) Fail(field, "must be true or false");
+    return node.AsBool();
+}
+
+std::string CheckedReader::String(const Tree& parent, const std::string& prefix, std::string_view key) const {
+    const std::string field = Join(prefix, key);
+    if (!parent.Has(key)) Fail(field, "is missing");
+    const Tree node = parent[key];
+    if (!node.IsString()) Fail(field, "must be a string");
+    std::string s = node.AsString();
+    if (s.empty()) Fail(field, "must not be empty");
+    return s;
+}
+
+namespace detail {
+
+std::optional<Tree> ParseForChecking(std::string_view text, const std::string& file, FieldError* error) {
+    std::string parseError;
+    std::optional<Tree> root = Tree::Parse(text, &parseError);
+    if (!root) {
+        if (error) *error = FieldError{file, "", "is not valid JSON: " + parseError};
+        return std::nullopt;
+    }
+    if (!root->IsObject()) {
+        if (error) *error = FieldError{file, "", "must hold a JSON object"};
+        return std::nullopt;
+    }
+    return root;
+}
+
+}  // namespace detail
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, FieldError* error) {
+    const std::string file = path.string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = FieldError{file, "", "cannot be opened"};
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        if (error) *error = FieldError{file, "", "cannot be read"};
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+}  // namespace engine::json
