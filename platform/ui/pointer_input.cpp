@@ -27,7 +27,9 @@ void PointerInput::BeginGUI() {
     if (mouse_ && (mouse_->x != at.x || mouse_->y != at.y)) events.PointerMove(at, -1);
     mouse_ = at;
 
-    if (input.GetButtonDown("Submit")) events.Submit();
+    // Alt+Enter switches full screen; it is no press of the screen's button.
+    const bool alt = input.GetKey(KeyCode::LeftAlt) || input.GetKey(KeyCode::RightAlt);
+    if (input.GetButtonDown("Submit") && !alt) events.Submit();
 }
 
 }  // namespace engine
