@@ -54,7 +54,7 @@ void DesertUIManager::DisableLoading() {
         return;
     }
     if (!TutorialWillLiftFreeze()) {
-        log_.Info("no-tutorial", "first race, but no HUD tutorial is showing; the race is not frozen");
+        log_.Info("no-tutorial", "the first-run tutorial runs, but no HUD tutorial is showing; the race is not frozen");
         return;
     }
     Time::SetTimeScale(0.0f);
