@@ -63,12 +63,29 @@ __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...
 using engine::CreateChild;
 using engine::CreateUiElement;
 
-Text& Label(GameObject& parent, const char* name, Vector2 centre, int fontSize) {
+// White unless told otherwise: the end panel's backdrop is dark, and the place label shows over the race.
+Text& Label(GameObject& parent, const char* name, Vector2 centre, int fontSize, Color color = Color::white()) {
     GameObject& o = CreateUiElement(parent, name, centre, Vector2(600.0f, float(fontSize) * 1.6f));
     Text& text = o.AddComponent<Text>();
     text.fontSize = fontSize;
     text.alignment = TextAnchor::MiddleCenter;
+    text.color = color;
+    text.raycastTarget = false;
     return text;
+}
+
+GameObject& PanelButton(GameObject& panel, const char* name, Vector2 centre, const char* label) {
+    GameObject& o = CreateUiElement(panel, name, centre, Vector2(220.0f, 64.0f));
+    o.AddComponent<Image>().color = Color(0.2f, 0.32f, 0.5f, 1.0f);
+    o.AddComponent<Button>().isDefault = true;
+    CreateUiElement(o, "Label", Vector2(0.0f, 0.0f), Vector2(220.0f, 64.0f));
+    Text& text = o.transform().Find("Label")->gameObject().AddComponent<Text>();
+    text.text = label;
+    text.fontSize = 30;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.color = Color::white();
+    text.raycastTarget = false;
+    return o;
 }
 
 // The end panel and its handler: the place label, five standings rows, the reward and score
@@ -80,32 +97,29 @@ Velomark::FinishPointHandler& BuildEndPanel(GameObject& root) {
     canvasObject.AddComponent<CanvasScaler>();
 
     auto& handler = CreateChild(root, "FinishPointHandler").AddComponent<Velomark::FinishPointHandler>();
-    handler.PlayerPosText = &Label(canvasObject, "PlayerPosText", Vector2(0.0f, 120.0f), 96);
+    handler.PlayerPosText = &Label(canvasObject, "PlayerPosText", Vector2(0.0f, 120.0f), 96, Color::yellow());
 
-    GameObject& panel = CreateUiElement(canvasObject, "FinishPanel", Vector2(0.0f, 0.0f), Vector2(720.0f, 520.0f));
-    panel.AddComponent<Image>().color = Color(0.05f, 0.07f, 0.1f, 0.85f);
+    GameObject& panel = CreateUiElement(canvasObject, "FinishPanel", Vector2(0.0f, 0.0f), Vector2(720.0f, 540.0f));
+    // Nearly opaque: the race goes on behind the panel, and its colours must not show through the texts.
+    panel.AddComponent<Image>().color = Color(0.05f, 0.07f, 0.1f, 0.95f);
     handler.FinishPanel = &panel;
-    for (size_t row = 0; row < handler.posText.size(); ++row) {
-        const std::string name = "Row" + std::to_string(row + 1);
-        handler.posText[row] = &Label(panel, name.c_str(), Vector2(0.0f, 170.0f - 52.0f * float(row)), 26);
-    }
-    handler.rewardText = &Label(panel, "RewardText", Vector2(-150.0f, -120.0f), 30);
-    handler.scoreText = &Label(panel, "ScoreText", Vector2(150.0f, -120.0f), 30);
     for (int star = 0; star < 3; ++star) {
         const std::string name = "Star" + std::to_string(star + 1);
-        GameObject& o = CreateUiElement(panel, name.c_str(), Vector2(-80.0f + 80.0f * float(star), 230.0f), Vector2(60.0f, 60.0f));
+        GameObject& o = CreateUiElement(panel, name.c_str(), Vector2(-80.0f + 80.0f * float(star), 215.0f), Vector2(56.0f, 56.0f));
         Image& image = o.AddComponent<Image>();
         image.color = Color(1.0f, 0.85f, 0.1f, 1.0f);
         image.SetEnabled(false);
         handler.stars.push_back(&image);
     }
-    GameObject& restart = CreateUiElement(panel, "RestartButton", Vector2(-120.0f, -200.0f), Vector2(200.0f, 60.0f));
-    restart.AddComponent<Image>();
-    restart.AddComponent<Button>();
-    handler.restartBtn = &restart;
-    GameObject& menu = CreateUiElement(panel, "MenuButton", Vector2(120.0f, -200.0f), Vector2(200.0f, 60.0f));
-    menu.AddComponent<Image>();
-    menu.AddComponent<Button>();
+    for (size_t row = 0; row < handler.posText.size(); ++row) {
+        const std::string name = "Row" + std::to_string(row + 1);
+        handler.posText[row] = &Label(panel, name.c_str(), Vector2(0.0f, 145.0f - 50.0f * float(row)), 26);
+    }
+    handler.rewardText = &Label(panel, "RewardText", Vector2(-150.0f, -120.0f), 30, Color::yellow());
+    handler.scoreText = &Label(panel, "ScoreText", Vector2(150.0f, -120.0f), 30);
+    // Painted after the menu button, so a submit press restarts while the restart button shows.
+    PanelButton(panel, "MenuButton", Vector2(130.0f, -210.0f), "Main menu");
+    handler.restartBtn = &PanelButton(panel, "RestartButton", Vector2(-130.0f, -210.0f), "Restart");
     handler.black = &CreateUiElement(canvasObject, "TutorialBlack", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
     handler.msg = &CreateUiElement(canvasObject, "TutorialMessage", Vector2(0.0f, -300.0f), Vector2(800.0f, 80.0f));
     handler.black->SetActive(false);

@@ -63,6 +63,9 @@ InputScript& InputScript::MouseDown(double t, int button) {
 InputScript& InputScript::MouseUp(double t, int button) {
     return Add(MakeAt(t, InputEvent::Type::MouseUp, 0, 0, button));
 }
+InputScript& InputScript::MouseClick(double t, float x, float y) {
+    return Add(MakeAt(t, InputEvent::Type::MouseClick, x, y, 0));
+}
 InputScript& InputScript::Tilt(double t, Vector3 tilt) {
     InputEvent e = Make(t, InputEvent::Type::Tilt);
     e.value = tilt;
@@ -158,7 +161,13 @@ std::string ParseLine(std::string_view line, const std::vector<Token>& t, InputE
             e.type = Type::MouseMove;
             return {};
         }
-        if (action != "down" && action != "up") return "'mouse' is followed by 'move', 'down' or 'up'";
+        if (action == "click") {
+            if (t.size() != 5 || !Number(t[3].text, e.value.x) || !Number(t[4].text, e.value.y))
+                return "'mouse click' needs x and y";
+            e.type = Type::MouseClick;
+            return {};
+        }
+        if (action != "down" && action != "up") return "'mouse' is followed by 'move', 'down', 'up' or 'click'";
         if (t.size() != 4 || !Number(t[3].text, e.index) || e.index < 0 || e.index >= kMouseButtonCount)
             return "'mouse " + action + "' needs a button number from 0 to " + std::to_string(kMouseButtonCount - 1);
         e.type = action == "down" ? Type::MouseDown : Type::MouseUp;
@@ -214,6 +223,7 @@ void InputScriptPlayer::Play(InputScript script) {
     script_ = std::move(script);
     next_ = 0;
     fingers_.clear();
+    mouseFinger_ = -1;
     startedAt_ = Runtime::Current().clock.unscaledTime;
     InputState::Current();
     Deliver();
@@ -234,6 +244,19 @@ void InputScriptPlayer::Deliver() {
     }
 }
 
+void InputScriptPlayer::MouseButton(int button, bool down) {
+    InputState& input = InputState::Current();
+    input.SetMouseButton(button, down);
+    if (button != 0) return;
+    // The window's left button is a finger too (SdlInput); scripted input behaves the same.
+    if (down && mouseFinger_ < 0) {
+        mouseFinger_ = input.BeginTouch(mouse_);
+    } else if (!down && mouseFinger_ >= 0) {
+        input.EndTouch(mouseFinger_, mouse_);
+        mouseFinger_ = -1;
+    }
+}
+
 void InputScriptPlayer::Feed(const InputEvent& e) {
     using Type = InputEvent::Type;
     InputState& input = InputState::Current();
@@ -242,9 +265,23 @@ void InputScriptPlayer::Feed(const InputEvent& e) {
     switch (e.type) {
         case Type::KeyDown: input.SetKey(e.key, true); break;
         case Type::KeyUp: input.SetKey(e.key, false); break;
-        case Type::MouseMove: input.SetMousePosition(point); break;
-        case Type::MouseDown: input.SetMouseButton(e.index, true); break;
-        case Type::MouseUp: input.SetMouseButton(e.index, false); break;
+        case Type::MouseMove:
+            mouse_ = point;
+            input.SetMousePosition(point);
+            if (mouseFinger_ >= 0) input.MoveTouch(mouseFinger_, point);
+            break;
+        case Type::MouseDown: MouseButton(e.index, true); break;
+        case Type::MouseUp: MouseButton(e.index, false); break;
+        case Type::MouseClick:
+            if (mouseFinger_ >= 0) {
+                Log::Warning(where + ": the left mouse button is already down; the click only lets go of it");
+            } else {
+                mouse_ = point;
+                input.SetMousePosition(point);
+                MouseButton(0, true);
+            }
+            MouseButton(0, false);
+            break;
         case Type::TouchDown:
             if (fingers_.count(e.index)) {
                 Log::Warning(where + ": finger " + std::to_string(e.index) + " is already down");

@@ -7,8 +7,10 @@
 //   2.00 touch down 640 360      2.05 touch move 700 360      2.10 touch up 700 360
 //   2.00 touch down 100 80 1     (an optional last number names a second finger)
 //   3.00 tilt 0.3 0 -0.95        3.50 mouse move 200 100      3.60 mouse down 0
+//   3.80 mouse click 640 160     (moves there, presses and lets go of the left button)
 //   4.00 click Canvas/PausePanel/ResumeButton
-// Points are screen pixels from the bottom-left. '#' starts a comment; blank lines are skipped.
+// Points are screen pixels from the bottom-left. As in the window, the left mouse button also
+// presses like a finger where the mouse is. '#' starts a comment; blank lines are skipped.
 // Times never go backwards from one line to the next.
 #include <functional>
 #include <optional>
@@ -19,12 +21,13 @@
 
 #include "platform/core/runtime.h"
 #include "platform/input/key_code.h"
+#include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 
 namespace engine {
 
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, Tilt, Click };
+    enum class Type { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, MouseClick, TouchDown, TouchMove, TouchUp, Tilt, Click };
     double time = 0.0;
     Type type = Type::KeyDown;
     KeyCode key = KeyCode::None;
@@ -48,6 +51,8 @@ public:
     InputScript& MouseMove(double t, float x, float y);
     InputScript& MouseDown(double t, int button);
     InputScript& MouseUp(double t, int button);
+    // Moves the mouse to the point and clicks the left button there.
+    InputScript& MouseClick(double t, float x, float y);
     InputScript& Tilt(double t, Vector3 tilt);
     InputScript& Click(double t, std::string path);
     // Keeps events in time order; equal times keep the order they were added in.
@@ -80,11 +85,15 @@ public:
 private:
     void Deliver();
     void Feed(const InputEvent& e);
+    void MouseButton(int button, bool down);
+
 
     InputScript script_;
     size_t next_ = 0;
     double startedAt_ = 0.0;
     std::unordered_map<int, int> fingers_;  // script finger -> finger id
+    Vector2 mouse_;
+    int mouseFinger_ = -1;  // the touch the left mouse button holds, -1 when up
 };
 
 }  // namespace engine

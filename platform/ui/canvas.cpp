@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/event_system.h"
+#include "platform/ui/pointer_input.h"
 #include "platform/ui/ui_layout.h"
 
 namespace engine {
@@ -254,7 +255,11 @@ Vector2 Canvas::size() const {
     return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scaleFactor();
 }
 
-void Canvas::Awake() { EventSystem::Current().Register(*this); }
+void Canvas::Awake() {
+    EventSystem::Current().Register(*this);
+    // Pointers reach a canvas by position only through this.
+    PointerInput::Current();
+}
 
 // ---- CanvasScaler ----
 

@@ -54,6 +54,9 @@ private:
 class Button : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<> onClick;
+    // The button a submit press (Enter, a controller's A) stands in for a tap on, while nothing
+    // covers it; of several such buttons the one painted topmost is pressed.
+    bool isDefault = false;
     // Clicks as a pointer click would: nothing while not interactable or not active and enabled.
     void Press();
     void OnPointerClick(const PointerEventData& data) override;

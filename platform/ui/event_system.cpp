@@ -160,6 +160,14 @@ void EventSystem::PointerDown(const Vector2& position, int pointerId) {
     Send<IPointerDownHandler>(downTarget, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
 }
 
+void EventSystem::EndPress(Pointer& p) {
+    p.down = false;
+    p.data.pointerPress = nullptr;
+    p.data.eligibleForClick = false;
+    p.data.dragging = false;
+    p.drag = nullptr;
+}
+
 void EventSystem::PointerUp(const Vector2& position, int pointerId) {
     auto it = pointers_.find(pointerId);
     if (it == pointers_.end() || !it->second.down) {
@@ -176,13 +184,19 @@ void EventSystem::PointerUp(const Vector2& position, int pointerId) {
     if (p.data.eligibleForClick && clickTarget && press.Get() == clickTarget) {
         Send<IPointerClickHandler>(clickTarget, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
     }
-    p.down = false;
-    p.data.pointerPress = nullptr;
-    p.data.eligibleForClick = false;
-    p.data.dragging = false;
-    p.drag = nullptr;
+    EndPress(p);
     // A lifted finger is over nothing; the mouse stays where it is.
     UpdateHover(p, pointerId >= 0 ? nullptr : TopmostAt(position));
+}
+
+void EventSystem::PointerCancel(int pointerId) {
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end() || !it->second.down) return;
+    Pointer& p = it->second;
+    p.data.eligibleForClick = false;
+    Send<IPointerUpHandler>(p.data.pointerPress.Get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+    EndPress(p);
+    UpdateHover(p, pointerId >= 0 ? nullptr : TopmostAt(p.data.position));
 }
 
 void EventSystem::PointerMove(const Vector2& position, int pointerId) {
@@ -240,7 +254,39 @@ void EventSystem::Backspace() {
 }
 
 void EventSystem::Submit() {
-    if (InputField* f = FocusedField(selected_.Get())) f->Submit();
+    if (InputField* f = FocusedField(selected_.Get())) {
+        f->Submit();
+        return;
+    }
+    PressDefaultButton();
+}
+
+bool EventSystem::PressDefaultButton() {
+    // Gathered first and pressed after the walk: a click may rebuild the very screens walked.
+    struct Candidate {
+        Ref<Button> button;
+        Vector2 centre;
+    };
+    std::vector<Candidate> candidates;
+    WalkCanvases([&](const UiObjectVisit& v) {
+        if (!v.group.interactable) return;
+        for (Button* b : v.object->GetComponents<Button>()) {
+            if (b->isDefault && b->isActiveAndEnabled() && b->IsInteractable()) {
+                candidates.push_back({Ref<Button>(b), v.screen.center()});
+            }
+        }
+    });
+    // Painted last is on top.
+    for (auto c = candidates.rbegin(); c != candidates.rend(); ++c) {
+        Button* button = c->button.Get();
+        if (!button) continue;
+        GameObject* top = TopmostAt(c->centre);
+        if (!top || !top->transform().IsChildOf(button->transform())) continue;
+        PointerDown(c->centre, kSubmitPointer);
+        PointerUp(c->centre, kSubmitPointer);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace engine

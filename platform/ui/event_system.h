@@ -1,7 +1,8 @@
 #pragma once
 // Pointer input for canvases: hit tests against graphics and delivery of pointer events to the
-// components that handle them. The window layer feeds it mouse and touch input; tests and input
-// scripts press objects by path through UI (platform/ui/ui.h).
+// components that handle them. PointerInput (platform/ui/pointer_input.h) feeds it each frame's
+// touches, mouse and submit presses; tests and input scripts also press objects by path through
+// UI (platform/ui/ui.h).
 #include <map>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,9 @@ class EventSystem : public EngineSystem {
 public:
     static EventSystem& Current();
 
+    // The pointer a submit press (Enter, a controller's A) presses the default button with.
+    static constexpr int kSubmitPointer = 98;
+
     // Distance in pixels a pressed pointer travels before it drags.
     float dragThreshold = 10.0f;
 
@@ -94,6 +98,8 @@ public:
     void PointerDown(const Vector2& position, int pointerId = -1);
     void PointerUp(const Vector2& position, int pointerId = -1);
     void PointerMove(const Vector2& position, int pointerId = -1);
+    // The press ends without a click (a touch the system took away, a window that lost focus).
+    void PointerCancel(int pointerId);
     bool IsPointerDown(int pointerId) const;
     // True when the pointer is over a raycast target of a canvas (so game code can ignore it).
     bool IsPointerOverGameObject(int pointerId = -1) const;
@@ -103,7 +109,11 @@ public:
     void SetSelected(GameObject* object);
     void TypeText(std::string_view text);
     void Backspace();
+    // Ends the focused field's edit; with no field focused, presses the default button.
     void Submit();
+    // Presses, as a pointer would at its centre, the topmost default button (Button::isDefault)
+    // that is active, interactable and not covered there. False when there is none.
+    bool PressDefaultButton();
 
     // Canvases register themselves when they wake; destroyed ones drop out.
     void Register(Canvas& canvas);
@@ -117,6 +127,7 @@ private:
         bool down = false;
     };
     GameObject* TopmostAt(const Vector2& position);
+    void EndPress(Pointer& p);
     void UpdateHover(Pointer& p, GameObject* over);
 
     std::vector<Ref<Canvas>> canvases_;

@@ -31,11 +31,14 @@ void coinhud::Update() {
 void HudTutorial::OnEnable() {
     i = 0;
     finished_ = false;
-    isTutorial = engine::Prefs::GetInt(GameData::TUTORIALKEY, 1) == 1;
+    isTutorial = engine::Prefs::GetInt(GameData::TUTORIALKEY, 1) == 1 && engine::Prefs::GetInt(kDoneKey, 1) == 1;
     if (!isTutorial) return;
     for (const auto* overlay : {&blank, &nextBtn, &black}) {
         if (GameObject* o = overlay->Get()) o->SetActive(true);
     }
+    // Over the rest of the HUD, the driving controls included, so only its own button is pressed.
+    engine::Transform& t = transform();
+    if (engine::Transform* parent = t.parent()) t.SetSiblingIndex(parent->childCount() - 1);
     ShowPage(0, true);
     if (GameObject* general = GameObject::Find("GeneralMessage")) {
         if (auto* text = general->GetComponent<engine::Text>()) text->text.clear();
@@ -59,6 +62,7 @@ void HudTutorial::Next() {
     for (const auto* overlay : {&blank, &nextBtn, &black}) {
         if (GameObject* o = overlay->Get()) o->SetActive(false);
     }
+    engine::Prefs::SetInt(kDoneKey, 0);
     engine::Time::SetTimeScale(1.0f);
 }
 

@@ -24,8 +24,13 @@ public:
     static void Methods(engine::MethodTable<coinhud>& m) { m.Add("StartAnim", &coinhud::StartAnim); }
 };
 
+// The race's first-run hints. They show while the game's tutorial runs (the "tutorial" key is 1)
+// and, once their last page has been tapped, stay done on this record (kDoneKey 0), though the
+// menu's tutorial, which alone ends the game's tutorial, may still be under way.
 class HudTutorial : public engine::Behaviour {
 public:
+    static constexpr const char* kDoneKey = "hudtutorial";
+
     // The pages, in order.
     std::vector<engine::Ref<engine::GameObject>> msgs;
     engine::Ref<engine::GameObject> nextBtn;

@@ -54,10 +54,11 @@ void DesertUIManager::DisableLoading() {
         return;
     }
     if (!TutorialWillLiftFreeze()) {
-        log_.Info("no-tutorial", "first race, but no HUD tutorial is showing; the race is not frozen");
+        log_.Info("no-tutorial", "the first-run tutorial runs, but no HUD tutorial is showing; the race is not frozen");
         return;
     }
     Time::SetTimeScale(0.0f);
+    tutorialFreeze_ = true;
 }
 
 void DesertUIManager::PauseGame() {
@@ -74,8 +75,16 @@ void DesertUIManager::PauseGameOnline() { Show(Pause_Screen, true); }
 
 void DesertUIManager::ResumeGame() {
     Show(Pause_Screen, false);
-    Time::SetTimeScale(1.0f);
     GlobalVariables::isPause = false;
+    // A pause during the first-race freeze goes back to the freeze: the race would otherwise run
+    // under the tutorial's pages, which only their last page takes away.
+    if (tutorialFreeze_ && TutorialWillLiftFreeze()) {
+        log_.Info("resume-to-tutorial", "resumed during the first-race tutorial; the race waits for its last page");
+        Time::SetTimeScale(0.0f);
+        return;
+    }
+    tutorialFreeze_ = false;
+    Time::SetTimeScale(1.0f);
 }
 
 void DesertUIManager::RestartGame() {

@@ -66,6 +66,8 @@ private:
     static void Show(const engine::Ref<engine::GameObject>& object, bool show);
     static bool TutorialWillLiftFreeze();
     engine::LogOnce log_{"DesertUIManager"};
+    // The first-race freeze began and the tutorial has not lifted it yet, as far as we know.
+    bool tutorialFreeze_ = false;
 };
 
 }  // namespace Velomark

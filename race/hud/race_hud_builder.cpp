@@ -104,7 +104,9 @@ void BuildTutorial(HudTutorial& tutorial) {
         text.gameObject().SetActive(false);
         tutorial.msgs.emplace_back(&text.gameObject());
     }
-    tutorial.nextBtn = &ButtonWithLabel(root, "NextButton", Vector2(0.0f, -200.0f), "Next", tutorial, "Next").gameObject();
+    Button& next = ButtonWithLabel(root, "NextButton", Vector2(0.0f, -200.0f), "Next", tutorial, "Next");
+    next.isDefault = true;
+    tutorial.nextBtn = &next.gameObject();
     // Shown by the tutorial itself when it opens, on the first race only.
     tutorial.black->SetActive(false);
     tutorial.blank->SetActive(false);
@@ -207,12 +209,12 @@ RaceHud BuildRaceHud(GameObject& raceManagerObject, GameObject& parent, const Ra
     GameObject& pause = Cover(screensCanvas, "PauseScreen", Color(0.0f, 0.0f, 0.0f, 0.7f));
     screens.Pause_Screen = &pause;
     GameObject& single = CreateUiElement(pause, "SinglePlayerPause", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
-    ButtonWithLabel(single, "Resume", Vector2(0.0f, 100.0f), "Resume", screens, "ResumeGame");
+    ButtonWithLabel(single, "Resume", Vector2(0.0f, 100.0f), "Resume", screens, "ResumeGame").isDefault = true;
     ButtonWithLabel(single, "Restart", Vector2(0.0f, 0.0f), "Restart", screens, "RestartGame");
     ButtonWithLabel(single, "MainMenu", Vector2(0.0f, -100.0f), "Main menu", screens, "GoToMainMenuScene");
     screens.singlePlayerPause = &single;
     GameObject& online = CreateUiElement(pause, "MultiplayerPause", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
-    ButtonWithLabel(online, "Resume", Vector2(0.0f, 50.0f), "Resume", screens, "ResumeGame");
+    ButtonWithLabel(online, "Resume", Vector2(0.0f, 50.0f), "Resume", screens, "ResumeGame").isDefault = true;
     ButtonWithLabel(online, "MainMenu", Vector2(0.0f, -50.0f), "Main menu", screens, "GoToMainMenuScene");
     screens.multiplayerPause = &online;
     pause.SetActive(false);

@@ -190,6 +190,59 @@ TEST_F(BuggyWindow, ARaceChosenOnTheCommandLineLeavesTheStoredBuggyAsItWas) {
     EXPECT_FALSE(store->HasKey("SelectedTrack"));
 }
 
+// A new player's first race, played only by position: a finger and the mouse tap through the
+// hint that freezes the start, the keys steer and brake, the on-screen pause button pauses and a
+// finger on Resume resumes; once the player is through, the end panel's Main menu button (clicked
+// every few seconds where it will be) leads to the menu. The buggy drives on by itself, and the
+// track puts it back when it strands, so the few key presses need not be a good line.
+TEST_F(BuggyWindow, ANewPlayerPlaysAOneLapRaceByTouchMouseAndKeys) {
+    const std::filesystem::path script = dir_ / "play.txt";
+    {
+        std::ofstream out(script);
+        out << "# the hint's three pages\n"
+               "1.3 touch down 640 160\n1.4 touch up 640 160\n"
+               "1.8 mouse move 640 160\n1.9 mouse down 0\n2.0 mouse up 0\n"
+               "2.4 mouse click 640 160\n"
+               "# steer and brake\n"
+               "8.0 key down Left\n8.4 key up Left\n12.0 key down Right\n12.3 key up Right\n"
+               "14.0 key down Down\n14.5 key up Down\n"
+               "# the pause button, then Resume\n"
+               "20.0 mouse click 1230 560\n22.0 touch down 640 460\n22.1 touch up 640 460\n"
+               "# the end panel's Main menu button\n";
+        for (int t = 60; t <= 290; t += 5) out << t << " mouse click 770 150\n";
+    }
+    const std::string data = (dir_ / "data").string();
+    constexpr double kFrameTime = 0.05;
+    constexpr int kFrames = 6000;
+    RunResult r = RunBuggy("--race forest:3 --laps 1 --seed 1 --frame-time 0.05 --frames " + std::to_string(kFrames) +
+                               " --input-script " + script.string() + " --data-dir " + data,
+                           kOffscreen);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t finished = r.output.find("Race finished at ");
+    ASSERT_NE(finished, std::string::npos) << r.output;
+    const std::string standings = r.output.substr(finished, r.output.find('\n', finished) - finished);
+    EXPECT_NE(standings.find(". Player "), std::string::npos) << standings;
+    EXPECT_EQ(standings.find("Player racing"), std::string::npos) << "the player is through: " << standings;
+    EXPECT_NE(r.output.find("Scene loaded: MainMenuScene", finished), std::string::npos) << "the end panel's button";
+
+    // Game time stood still for the hint (until about 2.4 s) and the pause (20 s to 22.1 s).
+    const size_t at = r.output.rfind("Window: ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const double gameTime = std::atof(r.output.c_str() + r.output.find("frames, ", at) + 8);
+    const double frozen = kFrames * kFrameTime - gameTime;
+    EXPECT_GT(frozen, 3.0) << r.output.substr(at);
+    EXPECT_LT(frozen, 4.0) << r.output.substr(at);
+
+    // The record's hints were tapped through: the next race is not frozen for them, so its game
+    // time reaches 2 s (and the screenshot is taken) well inside 60 frames.
+    const std::string png = (dir_ / "again.png").string();
+    RunResult again = RunBuggy("--race forest:3 --frame-time 0.05 --frames 60 --screenshot " + png +
+                                   " --screenshot-at 2 --data-dir " + data,
+                               kOffscreen);
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_TRUE(std::filesystem::exists(png)) << again.output;
+}
+
 TEST_F(BuggyWindow, AScreenshotNeedsTheWindow) {
     RunResult r = RunBuggy("--headless --screenshot " + (dir_ / "x.png").string() + " --data-dir " + (dir_ / "data").string());
     EXPECT_EQ(r.exitCode, 2) << r.output;

@@ -76,6 +76,8 @@ TEST(InputScript, ABadLineIsAnErrorNamingItsLine) {
         {"1.0 tilt 0.3 0 nan", "three numbers"},
         {"1.0 mouse down 3", "button number"},
         {"1.0 mouse move 1", "needs x and y"},
+        {"1.0 mouse click 1", "'mouse click' needs x and y"},
+        {"1.0 mouse tap 1 2", "'move', 'down', 'up' or 'click'"},
         {"1.0 click", "needs the path"},
         {"1.0 click   # only a comment", "needs the path"},
     };
@@ -181,6 +183,24 @@ TEST(InputScript, TimesCountFromPlayAndMistakesAtPlayTimeAreLogged) {
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "finger 3 is not down"));
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "finger 0 is already down"));
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "click on 'Nowhere'"));
+}
+
+// As in the window: the left button presses a finger where the mouse is and drags it along; the
+// other buttons are no finger. A click is a tap there, seen to begin and then to end.
+TEST(InputScript, TheLeftMouseButtonPressesLikeAFingerWhereTheMouseIs) {
+    const auto seen = Replay(
+        "0.10 mouse move 100 50\n"
+        "0.20 mouse down 0\n"
+        "0.30 mouse move 120 50\n"
+        "0.40 mouse up 0\n"
+        "0.50 mouse down 1\n"
+        "0.60 mouse up 1\n"
+        "0.70 mouse click 640 160\n",
+        60);
+    EXPECT_EQ(seen, (std::vector<std::string>{"13 touch0 Began 100,50", "14 touch0 Stationary 100,50",
+                                               "19 touch0 Moved 120,50", "20 touch0 Stationary 120,50",
+                                               "25 touch0 Ended 120,50", "26", "43 touch0 Began 640,160",
+                                               "44 touch0 Ended 640,160", "45"}));
 }
 
 TEST(InputScript, AClickMayStartAnotherScript) {

@@ -88,6 +88,23 @@ TEST_F(HudTutorialTest, OnTheFirstRaceItWalksThroughItsPagesAndThenLetsTimeRun) 
     EXPECT_FALSE(t.WillRun());
 }
 
+// The game's tutorial flag stays 1 until the menu's tutorial ends it; the race's hints, once
+// tapped through, do not come back on that record in the meantime.
+TEST_F(HudTutorialTest, OnceTappedThroughItStaysDoneOnTheRecord) {
+    {
+        engine::testing::World world;
+        HudTutorial& t = *Load(world, 1);
+        for (int page = 0; page < 3; ++page) t.Next();
+    }
+    EXPECT_EQ(Prefs::GetInt("tutorial", 1), 1) << "only the menu's tutorial ends the game's tutorial";
+    engine::testing::World again;
+    HudTutorial& t = *Load(again, 1);
+    EXPECT_FALSE(t.isTutorial);
+    EXPECT_FALSE(t.WillRun());
+    EXPECT_FALSE(t.nextBtn->activeSelf() || t.black->activeSelf());
+    EXPECT_EQ(Pages(t), (std::vector<bool>{false, false, false}));
+}
+
 TEST_F(HudTutorialTest, AfterTheFirstRaceItStaysHidden) {
     engine::testing::World world;
     HudTutorial& t = *Load(world, 0);

@@ -22,6 +22,7 @@ protected:
 
     void Load(engine::testing::World& world, int tutorialPref = 0, Tutorial withTutorial = Tutorial::None) {
         Prefs::SetInt("tutorial", tutorialPref);
+        Prefs::DeleteKey(HudTutorial::kDoneKey);  // each load is a record whose race hints are still to come
         for (const char* name : {"MainMenuScene", "MainMenu", "MultiplayerConnectionScene",
                                  "PrivateMultiplayerConnectionScene"}) {
             world.AddScene(name, [](Scene&) {});
@@ -129,6 +130,33 @@ TEST_F(PauseScreenTest, PausePressedTwicePausesOnceWithTheContentOfTheRaceModeAn
         EXPECT_FALSE(GlobalVariables::isPause);
         EXPECT_FALSE(Shown(screens->Pause_Screen));
     }
+}
+
+// A pause during the first-race freeze must not start the race under the tutorial's pages; one
+// before the freeze (under the loading cover) must not stop the freeze from coming.
+TEST_F(PauseScreenTest, AResumeGoesBackToTheFirstRaceFreezeUntilTheTutorialsLastPage) {
+    engine::testing::World world;
+    Load(world, 1, Tutorial::Showing);
+    world.RunFor(0.5f);
+    screens->PauseGame();
+    screens->ResumeGame();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "before the freeze";
+    world.RunFor(0.6f);
+    ASSERT_FLOAT_EQ(Time::timeScale(), 0.0f) << "the freeze came";
+
+    screens->PauseGame();
+    EXPECT_TRUE(Shown(screens->Pause_Screen));
+    screens->ResumeGame();
+    EXPECT_FALSE(Shown(screens->Pause_Screen));
+    EXPECT_FALSE(GlobalVariables::isPause);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f) << "still waiting for the tutorial";
+    EXPECT_TRUE(tutorial->WillRun());
+
+    tutorial->Next();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    screens->PauseGame();
+    screens->ResumeGame();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "after the tutorial a resume lets time run";
 }
 
 TEST_F(PauseScreenTest, PauseAfterTheRaceEndedDoesNothing) {

@@ -78,5 +78,58 @@ TEST_F(RaceHudBuilderTest, TheFirstRaceWaitsForTheTutorialsLastPage) {
     EXPECT_TRUE(world.RunUntil([&] { return m.IsRaceStarted; }, 6.0f));
 }
 
+// A finger on the screen where the object is: down in one frame, up in the next.
+void Tap(engine::testing::World& world, const char* path) {
+    GameObject* o = UI::Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    const Vector2 at = o->GetComponent<RectTransform>()->ScreenRect().center();
+    InputState& input = InputState::Current();
+    const int finger = input.BeginTouch(at);
+    world.Step();
+    input.EndTouch(finger, at);
+    world.Step();
+}
+
+void PressSubmit(engine::testing::World& world) {
+    InputState::Current().PressKey(KeyCode::Return);  // what a controller's A button stands for
+    world.Step();
+    InputState::Current().ReleaseKey(KeyCode::Return);
+    world.Step();
+}
+
+// The first race as a player meets it: the hint's button answers a finger and the submit press of a
+// keyboard or controller while time is frozen, the shading keeps the pause button out of reach,
+// and the pause screen's Resume answers the same way.
+TEST_F(RaceHudBuilderTest, TheHintAndThePauseScreenAnswerFingersAndTheSubmitPressWhileFrozen) {
+    Prefs::SetInt("tutorial", 1);
+    engine::testing::World world(0.02f);
+    RaceHud hud;
+    Race_Manager& m = LoadHudRace(world, hud);
+    world.RunFor(1.1f);
+    ASSERT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    const HudTutorial& tutorial = *hud.tutorial;
+
+    Tap(world, "RacePresentation/RaceHud/PauseButton");
+    EXPECT_FALSE(GlobalVariables::isPause) << "under the hint's shading";
+    Tap(world, "RacePresentation/RaceHud/HudTutorial/NextButton");
+    EXPECT_EQ(tutorial.i, 1);
+    PressSubmit(world);
+    EXPECT_EQ(tutorial.i, 2);
+    Tap(world, "RacePresentation/RaceHud/HudTutorial/NextButton");
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    ASSERT_TRUE(world.RunUntil([&] { return m.IsRaceStarted; }, 6.0f));
+
+    Tap(world, "RacePresentation/RaceHud/PauseButton");
+    EXPECT_TRUE(GlobalVariables::isPause);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    PressSubmit(world);
+    EXPECT_FALSE(GlobalVariables::isPause) << "the submit press took the pause screen's Resume";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    Tap(world, "RacePresentation/RaceHud/PauseButton");
+    Tap(world, "RacePresentation/RaceScreens/PauseScreen/SinglePlayerPause/Resume");
+    EXPECT_FALSE(GlobalVariables::isPause);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
 }  // namespace
 }  // namespace hudtest
