@@ -367,10 +367,9 @@ void PhysicsWorld::SyncStructure() {
         Vector3 scale = Vector3::one();
         if (role != Role::None) {
             scale = ci.chainScale;
-            const ShapeSignature sig = SignatureOf(c, scale);
-            if (sig != ci.signature) {
+            if (!MatchesSignature(c, scale, ci.signature)) {
                 changed = true;
-                ci.signature = sig;
+                ci.signature = SignatureOf(c, scale);
                 ci.pinned = DataOf(c);
             }
             if (role == Role::Single && ci.kinematicFlag != (rb && rb->isKinematic())) changed = true;
