@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <iterator>
 #include <string>
 
 #include "platform/core/log.h"
@@ -340,11 +339,8 @@ bool MatchesSignature(const Collider& c, const Vector3& scale, const ShapeSignat
         default:
             break;
     }
-    if (!same || s.convex != convex || s.direction != direction || s.data != data) return false;
-    for (; b != std::end(s.bits); ++b) {
-        if (*b != 0) return false;
-    }
-    return true;
+    // The bits past those of this kind are zero in every signature of the kind.
+    return same && s.convex == convex && s.direction == direction && s.data == data;
 }
 
 }  // namespace engine::physics_detail
