@@ -52,7 +52,7 @@ int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->
 // (so that an infinite ray has an end). False when it cannot hit at all.
 bool Span(PhysicsWorld& world, const Vector3& origin, const Vector3& dir, float maxDistance, float pad, float& length) {
     btVector3 lo, hi;
-    world.dynamics().getBroadphase()->getBroadphaseAabb(lo, hi);
+    world.WorldBounds(lo, hi);
     const btVector3 margin(pad + 1.0f, pad + 1.0f, pad + 1.0f);
     lo -= margin;
     hi += margin;

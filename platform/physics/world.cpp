@@ -226,6 +226,16 @@ void PhysicsWorld::RememberRay(const RememberedRay& ray) {
     if (rays_.size() < kMaxRememberedRays) rays_.push_back(ray);
 }
 
+void PhysicsWorld::WorldBounds(btVector3& lo, btVector3& hi) {
+    const uint64_t revision = queryRevision_ + broadphase_->revision();
+    if (revision != boundsRevision_) {
+        broadphase_->getBroadphaseAabb(boundsLo_, boundsHi_);
+        boundsRevision_ = revision;
+    }
+    lo = boundsLo_;
+    hi = boundsHi_;
+}
+
 void PhysicsWorld::AddObject(btCollisionObject& object) {
     ++queryRevision_;
     if (auto* rb = btRigidBody::upcast(&object)) {

@@ -75,6 +75,9 @@ public:
     };
     const RememberedRay* FindRay(const RememberedRay& key);
     void RememberRay(const RememberedRay& ray);
+    // The bounds of everything in the world, as the broadphase gives them; taken again only
+    // after something in it changed.
+    void WorldBounds(btVector3& lo, btVector3& hi);
 
 private:
     void SyncStructure();
@@ -106,6 +109,8 @@ private:
     std::vector<RememberedRay> rays_;
     uint64_t raysRevision_ = ~0ull;
     uint64_t raysLayerChanges_ = 0;
+    btVector3 boundsLo_, boundsHi_;
+    uint64_t boundsRevision_ = ~0ull;
     ContactTracker contacts_;
 };
 
