@@ -1,9 +1,11 @@
 // Runs `buggy --headless --race ...` races in child processes and reports, for one 3-lap race of
-// five cars, wall time, real-time factor, CPU per simulated car-second and peak memory; then
+// five cars on one core, wall time, real-time factor, CPU per simulated car-second and peak
+// memory; then
 // races every track with seeds 1-5 and reports who finished and the longest standstill.
 // Figures are reported, never asserted. Arguments other than --quick are ignored (the bench
 // script passes its own to every program).
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -122,14 +124,44 @@ RaceFigures Read(const Run& run) {
     return f;
 }
 
-}  // namespace
+// While alive, the calling thread (and so every program it starts, with all their threads, the
+// navigation mesh's workers too) runs on one core: the first this process may use.
+class OneCore {
+public:
+    OneCore() {
+        if (sched_getaffinity(0, sizeof(before_), &before_) != 0) return;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (!CPU_ISSET(cpu, &before_)) continue;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            pinned_ = sched_setaffinity(0, sizeof(one), &one) == 0;
+            core_ = cpu;
+            return;
+        }
+    }
+    ~OneCore() {
+        if (pinned_) sched_setaffinity(0, sizeof(before_), &before_);
+    }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+    bool pinned() const { return pinned_; }
+    int core() const { return core_; }
 
-int main(int argc, char** argv) {
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) quick = quick || std::strcmp(argv[i], "--quick") == 0;
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("bench-race-" + std::to_string(getpid()));
+private:
+    cpu_set_t before_{};
+    bool pinned_ = false;
+    int core_ = -1;
+};
 
-    std::printf("One race: forest:1, 3 laps, 5 cars, the autopilot in the player's buggy, seed 1, on one core\n");
+// Three runs of one whole race, pinned to one core; false when a run fails.
+bool TimeOneRace(const std::filesystem::path& scratch) {
+    const OneCore core;
+    if (core.pinned()) {
+        std::printf("One race: forest:1, 3 laps, 5 cars, the autopilot in the player's buggy, seed 1, on core %d\n", core.core());
+    } else {
+        std::printf("One race: forest:1, 3 laps, 5 cars, the autopilot in the player's buggy, seed 1 (could not pin it to one core)\n");
+    }
     std::printf("%-5s %10s %10s %14s %18s %10s\n", "run", "wall s", "sim s", "x real time", "CPU ms/car-s", "peak MB");
     for (int i = 0; i < 3; ++i) {
         const Run run = RunBuggy({"--headless", "--race", "forest:1", "--autopilot", "--seed", "1", "--log-level", "info"},
@@ -137,11 +169,22 @@ int main(int argc, char** argv) {
         const RaceFigures f = Read(run);
         if (run.exitCode != 0 || f.simulated <= 0.0) {
             std::printf("run %d failed (exit %d)\n%s\n", i + 1, run.exitCode, run.output.c_str());
-            return 1;
+            return false;
         }
         std::printf("%-5d %10.2f %10.1f %14.0f %18.3f %10.1f\n", i + 1, run.wallSeconds, f.simulated,
                     f.simulated / run.wallSeconds, run.cpuSeconds * 1000.0 / (f.simulated * 5.0), double(run.peakKb) / 1024.0);
     }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) quick = quick || std::strcmp(argv[i], "--quick") == 0;
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("bench-race-" + std::to_string(getpid()));
+
+    if (!TimeOneRace(scratch)) return 1;
 
     struct Job {
         std::string race;

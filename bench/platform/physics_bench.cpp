@@ -53,6 +53,24 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(50)->Unit(benchmark::kMicrosecond);
 
+// One step of a few bodies among many static colliders, as on a track with its props: every
+// collider is looked at in every step.
+void BM_PhysicsStepAmongProps(benchmark::State& state) {
+    Physics::ResetForTests();
+    testing::World world(kStep);
+    BuildTrack(5);
+    GameObject& props = GameObject::Create("props");
+    for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+        GameObject& o = GameObject::Create("prop");
+        o.transform().SetParent(&props.transform(), false);
+        o.transform().SetLocalPosition(Vector3(float(i % 25) * 7.0f - 84.0f, 1.0f, float(i / 25) * 7.0f - 84.0f));
+        o.AddComponent<BoxCollider>().size = Vector3(1.0f, 2.0f, 1.0f);
+    }
+    world.Step(100);
+    for (auto _ : state) world.Step();
+}
+BENCHMARK(BM_PhysicsStepAmongProps)->Arg(600)->Unit(benchmark::kMicrosecond);
+
 // Downward rays as wheels and sensors cast them, against terrain and bodies.
 void BM_Raycast(benchmark::State& state) {
     Physics::ResetForTests();

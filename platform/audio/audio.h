@@ -1,6 +1,7 @@
 #pragma once
 // Audio as a model: clips with a length, sources that play them in game time. The window
 // layer mixes the playing sources to a device; headless, the model alone answers "is it playing".
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,28 @@ struct AudioClip {
         c->samples = std::make_shared<const std::vector<float>>(std::move(pcm));
         return c;
     }
+    // A clip of `frames` samples that are made the first time a mixer asks for them: minutes of
+    // generated music cost a run without a sound device nothing.
+    static std::shared_ptr<AudioClip> Deferred(std::string name, size_t frames, std::function<std::vector<float>()> make) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = std::move(name);
+        c->length = float(double(frames) / kSampleRate);
+        c->render_ = std::move(make);
+        return c;
+    }
+    // The samples, made first if they were deferred. On the main thread, like every other change
+    // to a clip; the audio thread only ever sees the finished, shared buffer.
+    const std::shared_ptr<const std::vector<float>>& Samples() {
+        if (render_) {
+            const auto make = std::move(render_);
+            render_ = nullptr;
+            samples = std::make_shared<const std::vector<float>>(make());
+        }
+        return samples;
+    }
+
+private:
+    std::function<std::vector<float>()> render_;
 };
 
 class AudioSource : public Behaviour {

@@ -63,7 +63,7 @@ MixSnapshot SnapshotSources() {
         const float right = gain * std::min(1.0f, 1.0f + pan);
         const int64_t id = s->GetInstanceID();
 
-        auto sound = [](const std::shared_ptr<AudioClip>& c) { return c && c->samples && !c->samples->empty(); };
+        auto sound = [](const std::shared_ptr<AudioClip>& c) { return c && c->Samples() && !c->Samples()->empty(); };
         if (s->isPlaying() && sound(s->clip)) {
             MixVoice v;
             v.key = {id, 0, uint64_t(reinterpret_cast<uintptr_t>(s->clip.get())), uint64_t(s->playCount())};

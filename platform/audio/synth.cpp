@@ -134,14 +134,23 @@ std::shared_ptr<AudioClip> Jingle() {
     return Jingle({{523.25f, 0.12f}, {659.25f, 0.12f}, {783.99f, 0.12f}, {1046.5f, 0.4f}}, "Jingle");
 }
 
-std::shared_ptr<AudioClip> MusicLoop(float beatsPerMinute, int bars) {
-    if (!std::isfinite(beatsPerMinute) || beatsPerMinute < 30.0f || beatsPerMinute > 300.0f || bars < 1 ||
-        bars > 64) {
-        Log::Warning("synth: MusicLoop needs 30 to 300 beats per minute and 1 to 64 bars");
-        return Empty("MusicLoop");
+namespace {
+
+bool ValidLoop(float beatsPerMinute, int bars) {
+    if (std::isfinite(beatsPerMinute) && beatsPerMinute >= 30.0f && beatsPerMinute <= 300.0f && bars >= 1 && bars <= 64) {
+        return true;
     }
-    const double beat = 60.0 / beatsPerMinute;
-    const size_t beatFrames = Frames(beat);
+    Log::Warning("synth: MusicLoop needs 30 to 300 beats per minute and 1 to 64 bars");
+    return false;
+}
+
+size_t BeatFrames(float beatsPerMinute) { return Frames(60.0 / beatsPerMinute); }
+
+}  // namespace
+
+std::shared_ptr<AudioClip> MusicLoop(float beatsPerMinute, int bars) {
+    if (!ValidLoop(beatsPerMinute, bars)) return Empty("MusicLoop");
+    const size_t beatFrames = BeatFrames(beatsPerMinute);
     const size_t n = beatFrames * size_t(bars) * 4;
     std::vector<float> s(n);
     // I - V - vi - IV, as roots in Hz and the chord's steps above the root in semitones.
@@ -169,6 +178,12 @@ std::shared_ptr<AudioClip> MusicLoop(float beatsPerMinute, int bars) {
     }
     Normalize(s);
     return AudioClip::FromSamples("MusicLoop", std::move(s));
+}
+
+std::shared_ptr<AudioClip> DeferredMusicLoop(float beatsPerMinute, int bars) {
+    if (!ValidLoop(beatsPerMinute, bars)) return Empty("MusicLoop");
+    return AudioClip::Deferred("MusicLoop", BeatFrames(beatsPerMinute) * size_t(bars) * 4,
+                               [beatsPerMinute, bars] { return *MusicLoop(beatsPerMinute, bars)->samples; });
 }
 
 std::shared_ptr<AudioClip> Click() {

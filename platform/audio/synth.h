@@ -30,6 +30,8 @@ std::shared_ptr<AudioClip> Jingle();
 
 // Bass, arpeggio and a kick over a four-chord progression; `bars` bars of four beats.
 std::shared_ptr<AudioClip> MusicLoop(float beatsPerMinute = 120.0f, int bars = 4);
+// The same loop, with its name and length at once and its samples made when first mixed.
+std::shared_ptr<AudioClip> DeferredMusicLoop(float beatsPerMinute = 120.0f, int bars = 4);
 
 // A button click.
 std::shared_ptr<AudioClip> Click();

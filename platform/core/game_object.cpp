@@ -37,6 +37,7 @@ void GameObject::SetLayer(int layer) {
                      std::to_string(layer_));
         return;
     }
+    if (layer_ != layer) ++layerChanges_;
     layer_ = layer;
 }
 

@@ -33,6 +33,8 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
+    // Counts every layer change of any object, for caches of what layers decide (ray results).
+    static uint64_t layerChanges() { return layerChanges_; }
     void SetLayer(int layer);
     int hideFlags = kHideNone;
 
@@ -90,6 +92,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

@@ -48,7 +48,9 @@ Runtime::~Runtime() {
     for (auto& r : routines_) r->finished = true;
     routineDepth_ = 0;
     CompactRoutines();
+    foundSystems_.clear();
     systems_.clear();
+    foundSystems_.clear();
     g_current = previous_;
 }
 

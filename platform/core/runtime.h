@@ -1,6 +1,7 @@
 #pragma once
 // The runtime: the loaded scenes, the frame loop and every scheduler of the engine.
 // One runtime is current at a time; the static facades (Time, SceneManager, Find...) use it.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,18 +74,25 @@ public:
     // ---- systems ----
     template <class T>
     T& GetOrAddSystem() {
-        for (auto& s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
-        }
+        if (T* t = GetSystem<T>()) return *t;
         auto sys = std::make_unique<T>();
         T& ref = *sys;
         systems_.push_back(std::move(sys));
         return ref;
     }
+    // The first system that is a T. Systems stay until the runtime goes, so a system once found
+    // stays the first match: it is remembered per type, as input and physics are asked for
+    // hundreds of times a frame.
     template <class T>
     T* GetSystem() const {
+        static const size_t slot = nextSystemSlot_++;
+        if (slot < foundSystems_.size() && foundSystems_[slot]) return static_cast<T*>(foundSystems_[slot]);
         for (auto& s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (foundSystems_.size() <= slot) foundSystems_.resize(slot + 1, nullptr);
+                foundSystems_[slot] = t;
+                return t;
+            }
         }
         return nullptr;
     }
@@ -222,6 +230,9 @@ private:
     std::vector<RegisteredScene> sceneRegistry_;
     std::unordered_map<std::string, TemplateBuilder> templates_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    // By type slot, the system GetSystem<T> found, as the T* it returned.
+    mutable std::vector<void*> foundSystems_;
+    static inline std::atomic<size_t> nextSystemSlot_{0};
 
     std::vector<std::unique_ptr<SceneData>> scenes_;
     std::unique_ptr<SceneData> dontDestroy_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -147,6 +148,7 @@ void NavMesh::SetQueryHalfExtents(const Vector3& halfExtents) {
         return;
     }
     impl_->halfExtents = halfExtents;
+    impl_->recentPaths.clear();
 }
 
 int NavMesh::polygonCount() const { return impl_->polygonCount; }
@@ -193,6 +195,29 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         Log::Warning("NavMesh::CalculatePath: non-finite end " + (Finite(from) ? to : from).ToString() + "; no path");
         return false;
     }
+    const auto same = [](const Vector3& a, const Vector3& b) {
+        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    };
+    for (const Impl::RememberedPath& r : impl_->recentPaths) {
+        if (r.areaMask == areaMask && same(r.from, from) && same(r.to, to)) {
+            path = r.path;
+            return r.found;
+        }
+    }
+    const bool found = FindPath(from, to, areaMask, path);
+    Impl::RememberedPath remembered{from, to, areaMask, found, path};
+    if (impl_->recentPaths.size() < Impl::kRememberedPaths) {
+        impl_->recentPaths.push_back(std::move(remembered));
+    } else {
+        impl_->recentPaths[impl_->nextRecent] = std::move(remembered);
+        impl_->nextRecent = (impl_->nextRecent + 1) % Impl::kRememberedPaths;
+    }
+    return found;
+}
+
+bool NavMesh::FindPath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
     dtQueryFilter filter;
     if (!InRange(from) || !InRange(to) || !MakeFilter(areaMask, filter)) return false;
 

@@ -151,6 +151,7 @@ public:
 
 private:
     explicit NavMesh(std::unique_ptr<Impl> impl);
+    bool FindPath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -59,6 +59,17 @@ struct NavMesh::Impl {
     // Reused between queries so a path per car per frame allocates nothing once warm.
     std::vector<dtPolyRef> polys;
     std::vector<float> straight;
+    // The last few paths found. Each AI car asks every frame, and in a frame without a physics
+    // step neither it nor its target has moved: the same ends bit for bit get the same answer.
+    struct RememberedPath {
+        Vector3 from, to;
+        int areaMask = 0;
+        bool found = false;
+        NavMeshPath path;
+    };
+    static constexpr size_t kRememberedPaths = 16;
+    std::vector<RememberedPath> recentPaths;
+    size_t nextRecent = 0;
 
     // Null with the reason when the grid or a tile does not hold together or Detour refuses it.
     static std::unique_ptr<Impl> Create(const dtNavMeshParams& params, std::vector<std::vector<uint8_t>> tiles,

@@ -37,6 +37,8 @@ bool LayersCollide(int a, int b) {
     return (GlobalSettings().ignored[size_t(a)] & (1u << unsigned(b))) == 0;
 }
 
+uint32_t CollidingLayers(int layer) { return ValidLayer(layer) ? ~GlobalSettings().ignored[size_t(layer)] : ~0u; }
+
 bool LayerInMask(int layer, int mask) {
     return ValidLayer(layer) && (static_cast<uint32_t>(mask) & (1u << unsigned(layer))) != 0;
 }

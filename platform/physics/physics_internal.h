@@ -46,6 +46,8 @@ struct Settings {
 };
 Settings& GlobalSettings();
 bool LayersCollide(int a, int b);
+// Every layer that collides with `layer`, as a mask; all of them for a layer out of range.
+uint32_t CollidingLayers(int layer);
 bool LayerInMask(int layer, int mask);
 // Whether a query sees a trigger under that policy.
 bool QueryHitsTrigger(QueryTriggerInteraction policy);

@@ -52,7 +52,7 @@ int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->
 // (so that an infinite ray has an end). False when it cannot hit at all.
 bool Span(PhysicsWorld& world, const Vector3& origin, const Vector3& dir, float maxDistance, float pad, float& length) {
     btVector3 lo, hi;
-    world.dynamics().getBroadphase()->getBroadphaseAabb(lo, hi);
+    world.WorldBounds(lo, hi);
     const btVector3 margin(pad + 1.0f, pad + 1.0f, pad + 1.0f);
     lo -= margin;
     hi += margin;
@@ -208,14 +208,30 @@ bool CastRay(const Rigidbody* ignore, const Vector3& origin, const Vector3& dire
     PhysicsWorld* world = PhysicsWorld::Find();
     if (!world) return false;
     world->PrepareForQuery();
+    PhysicsWorld::RememberedRay ray;
+    ray.ignore = ignore;
+    ray.origin = origin;
+    ray.direction = dir;
+    ray.maxDistance = maxDistance;
+    ray.mask = layerMask;
+    ray.triggers = QueryHitsTrigger(triggers);
+    if (const PhysicsWorld::RememberedRay* seen = world->FindRay(ray)) {
+        if (seen->found && hit) *hit = seen->hit;
+        return seen->found;
+    }
     float length = 0.0f;
-    if (!Span(*world, origin, dir, maxDistance, 0.0f, length)) return false;
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    ClosestRay cb(MakeFilter(layerMask, triggers, ignore), from, to);
-    world->dynamics().rayTest(from, to, cb);
-    if (!cb.best.collider) return false;
-    if (hit) Fill(*hit, cb.best, length);
-    return true;
+    if (Span(*world, origin, dir, maxDistance, 0.0f, length)) {
+        const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+        ClosestRay cb(MakeFilter(layerMask, triggers, ignore), from, to);
+        world->dynamics().rayTest(from, to, cb);
+        if (cb.best.collider) {
+            ray.found = true;
+            Fill(ray.hit, cb.best, length);
+        }
+    }
+    world->RememberRay(ray);
+    if (ray.found && hit) *hit = ray.hit;
+    return ray.found;
 }
 
 }  // namespace

@@ -47,17 +47,20 @@ btBroadphaseProxy* QueryBroadphase::createProxy(const btVector3& aabbMin, const 
                                                 btDispatcher* dispatcher) {
     btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
                                                              collisionFilterGroup, collisionFilterMask, dispatcher);
+    ++revision_;
     Track(proxy);
     return proxy;
 }
 
 void QueryBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    ++revision_;
     Untrack(proxy);
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
 void QueryBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
+    ++revision_;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
     const btDbvtVolume& bullet = BulletLeaf(proxy);
     const auto it = leaves_.find(proxy);

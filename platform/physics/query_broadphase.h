@@ -6,6 +6,7 @@
 // ray walks instead. Pairs, overlaps and everything else stay Bullet's.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
 
+    // Changes with every object added, moved or removed: rays cast again with no change between
+    // them meet the same objects.
+    uint64_t revision() const { return revision_; }
+
     // For tests: how the objects are split.
     size_t largeCount() const { return large_.size(); }
     size_t smallCount() const { return leaves_.size(); }
@@ -45,6 +50,7 @@ private:
     std::vector<btBroadphaseProxy*> large_;
     btAlignedObjectArray<const btDbvtNode*> stack_;
     bool rebuild_ = false;  // objects came or went since the tree was last balanced
+    uint64_t revision_ = 0;
 };
 
 }  // namespace engine::physics_detail

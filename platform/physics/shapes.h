@@ -53,5 +53,8 @@ struct ShapeSignature {
     bool operator==(const ShapeSignature&) const = default;
 };
 ShapeSignature SignatureOf(const Collider& collider, const Vector3& scale);
+// SignatureOf(collider, scale) == signature, without building one: asked of every collider in
+// every step.
+bool MatchesSignature(const Collider& collider, const Vector3& scale, const ShapeSignature& signature);
 
 }  // namespace engine::physics_detail

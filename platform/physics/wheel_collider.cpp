@@ -285,11 +285,7 @@ void WheelCollider::StepWheel(float dt) {
     const Quaternion steered = rotation * Quaternion::AngleAxis(steer, Vector3::up());
 
     // The ray meets what the car's own colliders would: every layer the wheel's layer collides with.
-    const int layer = gameObject().layer();
-    unsigned mask = 0;
-    for (int i = 0; i < 32; ++i) {
-        if (layer < 0 || layer > 31 || !Physics::GetIgnoreLayerCollision(layer, i)) mask |= 1u << i;
-    }
+    const unsigned mask = physics_detail::CollidingLayers(gameObject().layer());
     const float reach = travel + r;
     RaycastHit ray;
     bool contact = Physics::RaycastIgnoring(body, top, -up, ray, reach, static_cast<int>(mask),

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -189,7 +190,54 @@ void PhysicsWorld::Unregister(Collider::Impl& collider) {
     StructureChanged();
 }
 
+namespace {
+
+uint32_t BitsOf(float v) { return std::bit_cast<uint32_t>(v); }
+bool SameBits3(const Vector3& a, const Vector3& b) {
+    return BitsOf(a.x) == BitsOf(b.x) && BitsOf(a.y) == BitsOf(b.y) && BitsOf(a.z) == BitsOf(b.z);
+}
+bool SameRay(const PhysicsWorld::RememberedRay& a, const PhysicsWorld::RememberedRay& b) {
+    return SameBits3(a.origin, b.origin) && SameBits3(a.direction, b.direction) &&
+           BitsOf(a.maxDistance) == BitsOf(b.maxDistance) && a.mask == b.mask && a.triggers == b.triggers &&
+           a.ignore == b.ignore;
+}
+// A frame's casts of a few cars; past this the rest are simply cast.
+constexpr size_t kMaxRememberedRays = 512;
+
+}  // namespace
+
+const PhysicsWorld::RememberedRay* PhysicsWorld::FindRay(const RememberedRay& key) {
+    const uint64_t revision = queryRevision_ + broadphase_->revision();
+    if (revision != raysRevision_ || GameObject::layerChanges() != raysLayerChanges_) {
+        rays_.clear();
+        raysRevision_ = revision;
+        raysLayerChanges_ = GameObject::layerChanges();
+        return nullptr;
+    }
+    for (const RememberedRay& r : rays_) {
+        if (SameRay(r, key)) return &r;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::RememberRay(const RememberedRay& ray) {
+    // Only an answer from the state FindRay looked at.
+    if (queryRevision_ + broadphase_->revision() != raysRevision_ || GameObject::layerChanges() != raysLayerChanges_) return;
+    if (rays_.size() < kMaxRememberedRays) rays_.push_back(ray);
+}
+
+void PhysicsWorld::WorldBounds(btVector3& lo, btVector3& hi) {
+    const uint64_t revision = queryRevision_ + broadphase_->revision();
+    if (revision != boundsRevision_) {
+        broadphase_->getBroadphaseAabb(boundsLo_, boundsHi_);
+        boundsRevision_ = revision;
+    }
+    lo = boundsLo_;
+    hi = boundsHi_;
+}
+
 void PhysicsWorld::AddObject(btCollisionObject& object) {
+    ++queryRevision_;
     if (auto* rb = btRigidBody::upcast(&object)) {
         dynamics_->addRigidBody(rb, kGroup, kMask);
     } else {
@@ -201,6 +249,7 @@ void PhysicsWorld::AddObject(btCollisionObject& object) {
 }
 
 void PhysicsWorld::RemoveObject(btCollisionObject& object) {
+    ++queryRevision_;
     if (auto* rb = btRigidBody::upcast(&object)) {
         dynamics_->removeRigidBody(rb);
     } else {
@@ -224,6 +273,7 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Simulate(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    ++queryRevision_;
     SyncStructure();
     SyncPoses();
     stepping_ = true;
@@ -236,11 +286,13 @@ void PhysicsWorld::Simulate(float dt) {
     dynamics_->updateAabbs();
     contacts_.Collect(*dispatcher_);
     stepping_ = false;
+    ++queryRevision_;
 }
 
 void PhysicsWorld::AfterSimulate() { contacts_.Dispatch(); }
 
 void PhysicsWorld::SyncStructure() {
+    ++queryRevision_;
     const bool reinsert = matrixRevision_ != GlobalSettings().matrixRevision;
     matrixRevision_ = GlobalSettings().matrixRevision;
 
@@ -325,10 +377,9 @@ void PhysicsWorld::SyncStructure() {
         Vector3 scale = Vector3::one();
         if (role != Role::None) {
             scale = ci.chainScale;
-            const ShapeSignature sig = SignatureOf(c, scale);
-            if (sig != ci.signature) {
+            if (!MatchesSignature(c, scale, ci.signature)) {
                 changed = true;
-                ci.signature = sig;
+                ci.signature = SignatureOf(c, scale);
                 ci.pinned = DataOf(c);
             }
             if (role == Role::Single && ci.kinematicFlag != (rb && rb->isKinematic())) changed = true;
@@ -382,6 +433,7 @@ void PhysicsWorld::SyncStructure() {
 }
 
 void PhysicsWorld::SyncPoses() {
+    ++queryRevision_;
     for (auto& r : bodies_) {
         Rigidbody& rb = *r.Get();
         Rigidbody::Impl& b = *rb.impl();

@@ -38,11 +38,15 @@ public:
     void Register(Collider::Impl& collider);
     void Unregister(Collider::Impl& collider);
     // Something that decides which objects are in the world changed.
-    void StructureChanged() { structureDirty_ = true; }
+    void StructureChanged() {
+        structureDirty_ = true;
+        ++queryRevision_;
+    }
     // A body appeared or went: every collider looks up its body again.
     void BodiesChanged() {
         ++bodyEpoch_;
         structureDirty_ = true;
+        ++queryRevision_;
     }
     uint64_t bodyEpoch() const { return bodyEpoch_; }
 
@@ -56,6 +60,24 @@ public:
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
     const btDiscreteDynamicsWorld& dynamics() const { return *dynamics_; }
     bool stepping() const { return stepping_; }
+
+    // A ray cast and what it met. Cars look again in frames without a step, where nothing has
+    // moved, so a ray repeated bit for bit before anything a query sees has changed (a step, a
+    // sync, an object added, moved or removed, a layer) gets its earlier answer.
+    struct RememberedRay {
+        const Rigidbody* ignore = nullptr;
+        Vector3 origin, direction;
+        float maxDistance = 0.0f;
+        int mask = 0;
+        bool triggers = false;
+        bool found = false;
+        RaycastHit hit;
+    };
+    const RememberedRay* FindRay(const RememberedRay& key);
+    void RememberRay(const RememberedRay& ray);
+    // The bounds of everything in the world, as the broadphase gives them; taken again only
+    // after something in it changed.
+    void WorldBounds(btVector3& lo, btVector3& hi);
 
 private:
     void SyncStructure();
@@ -83,6 +105,12 @@ private:
     uint64_t matrixRevision_ = 0;
     bool structureDirty_ = true;
     bool stepping_ = false;
+    uint64_t queryRevision_ = 0;
+    std::vector<RememberedRay> rays_;
+    uint64_t raysRevision_ = ~0ull;
+    uint64_t raysLayerChanges_ = 0;
+    btVector3 boundsLo_, boundsHi_;
+    uint64_t boundsRevision_ = ~0ull;
     ContactTracker contacts_;
 };
 

@@ -12,7 +12,7 @@ const RaceAudioClips& GeneratedRaceAudioClips() {
         RaceAudioClips c;
         const float tempos[] = {128.0f, 140.0f};
         for (float bpm : tempos) {
-            auto loop = synth::MusicLoop(bpm, 8);
+            auto loop = synth::DeferredMusicLoop(bpm, 8);
             loop->name = "RaceMusic" + std::to_string(c.music.size() + 1);
             c.music.push_back(std::move(loop));
         }

@@ -232,6 +232,22 @@ TEST_F(MixerSnapshot, MutedPausedAndDisabledSourcesContributeNothing) {
     EXPECT_TRUE(SnapshotSources().voices.empty());
 }
 
+TEST_F(MixerSnapshot, ADeferredClipGetsItsSamplesWhenFirstMixed) {
+    int made = 0;
+    Source({0, 0, 0}, 0.0f).clip = AudioClip::Deferred("later", 480, [&made] {
+        ++made;
+        return std::vector<float>(480, 0.25f);
+    });
+    EXPECT_EQ(made, 0);
+    for (int i = 0; i < 2; ++i) {
+        const MixSnapshot snap = SnapshotSources();
+        ASSERT_EQ(snap.voices.size(), 1u);
+        ASSERT_TRUE(snap.voices[0].samples);
+        EXPECT_EQ(snap.voices[0].samples->size(), 480u);
+    }
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(MixerSnapshot, VoicesStartWhereTheModelIsAndOneShotsAreVoicesOfTheirOwn) {
     AudioSource& s = Source({0, 0, 0}, 0.0f);
     s.pitch = 2.0f;

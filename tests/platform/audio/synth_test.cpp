@@ -81,6 +81,17 @@ TEST(Synth, NoiseFollowsItsSeedAndBrightness) {
     EXPECT_LT(Strength(*dull->samples, 8000.0), Strength(*bright->samples, 8000.0));
 }
 
+TEST(Synth, ADeferredLoopIsTheLoopMadeWhenFirstAskedFor) {
+    const auto now = synth::MusicLoop(140.0f, 3);
+    const auto later = synth::DeferredMusicLoop(140.0f, 3);
+    EXPECT_EQ(later->name, now->name);
+    EXPECT_EQ(later->length, now->length) << "the length is known before the samples";
+    EXPECT_FALSE(later->samples);
+    ASSERT_TRUE(later->Samples());
+    EXPECT_EQ(*later->samples, *now->samples);
+    EXPECT_EQ(later->Samples().get(), later->samples.get()) << "made once";
+}
+
 TEST(Synth, BadArgumentsGiveAnEmptyClipAndAWarning) {
     const std::function<std::shared_ptr<AudioClip>()> bad[] = {
         [] { return synth::EngineHum(0.0f); },
@@ -93,6 +104,7 @@ TEST(Synth, BadArgumentsGiveAnEmptyClipAndAWarning) {
         [] { return synth::Jingle({{440.0f, -1.0f}}); },
         [] { return synth::MusicLoop(0.0f); },
         [] { return synth::MusicLoop(120.0f, 0); },
+        [] { return synth::DeferredMusicLoop(400.0f); },
         [] { return synth::NoiseBurst(INFINITY); },
     };
     for (size_t i = 0; i < std::size(bad); ++i) {

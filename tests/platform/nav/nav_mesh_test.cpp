@@ -112,6 +112,27 @@ TEST(NavMeshPath, AWideQueryBoxSnapsToTheNearestPolygonInAllOfIt) {
     EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
 }
 
+TEST(NavMeshPath, AskingAgainGivesTheSameAnswerUntilTheQueryBoxChanges) {
+    Soup soup;
+    soup.Quad(0, 0, 16, 16);
+    auto mesh = BuildOrFail(soup);
+    ASSERT_TRUE(mesh);
+    NavMeshPath path;
+    // 8 m beside the floor: out of reach of the default query box.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(mesh->CalculatePath({8, 0, -7}, {8, 0, 8}, kAllAreas, path)) << i;
+        EXPECT_TRUE(path.corners.empty()) << i;
+    }
+    ASSERT_TRUE(mesh->CalculatePath({8, 0, 2}, {8, 0, 8}, kAllAreas, path));
+    const std::vector<Vector3> first = path.corners;
+    path.corners.clear();
+    ASSERT_TRUE(mesh->CalculatePath({8, 0, 2}, {8, 0, 8}, kAllAreas, path));
+    EXPECT_EQ(path.corners.size(), first.size());
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    mesh->SetQueryHalfExtents({10.0f, 5.0f, 10.0f});
+    EXPECT_TRUE(mesh->CalculatePath({8, 0, -7}, {8, 0, 8}, kAllAreas, path)) << "the wider box reaches the floor";
+}
+
 TEST(NavMeshPath, SamePointGivesOneCorner) {
     auto mesh = BuildOrFail(navtest::LCorridor());
     ASSERT_TRUE(mesh);

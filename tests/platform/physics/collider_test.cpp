@@ -199,6 +199,50 @@ TEST_F(ColliderTest, StaticColliderMovedByItsTransformMovesInTheWorld) {
     EXPECT_NEAR(hit.point.y, 2.0f, 1e-4f);
 }
 
+// Settings are plain fields: an edit of any of them, with no call to say so, reshapes the collider
+// by the next step. The ray runs along +z from the origin to a collider at z = 10.
+struct FieldEdit {
+    const char* name;
+    std::function<Collider&(GameObject&)> make;
+    std::function<void(Collider&)> edit;
+    float distance;  // where the ray meets it after the edit
+};
+void PrintTo(const FieldEdit& e, std::ostream* out) { *out << e.name; }
+
+class ColliderFieldEditTest : public PhysicsTest, public ::testing::WithParamInterface<FieldEdit> {};
+
+TEST_P(ColliderFieldEditTest, IsSeenByTheNextStep) {
+    GameObject& o = GameObject::Create("edited");
+    o.transform().SetPosition(Vector3(0, 0, 10));
+    Collider& c = GetParam().make(o);
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 50.0f));
+    const float before = hit.distance;
+    GetParam().edit(c);
+    Step();
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 50.0f));
+    EXPECT_NEAR(hit.distance, GetParam().distance, 1e-3f) << "was " << before;
+}
+
+Collider& MakeBox(GameObject& o) { return o.AddComponent<BoxCollider>(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ColliderFieldEditTest,
+    ::testing::Values(
+        FieldEdit{"BoxSize", MakeBox, [](Collider& c) { static_cast<BoxCollider&>(c).size = Vector3(1, 1, 5); }, 7.5f},
+        FieldEdit{"Centre", MakeBox, [](Collider& c) { c.center = Vector3(0, 0, -2); }, 7.5f},
+        FieldEdit{"SphereRadius", [](GameObject& o) -> Collider& { return o.AddComponent<SphereCollider>(); },
+                  [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2.0f; }, 8.0f},
+        FieldEdit{"CapsuleDirection",
+                  [](GameObject& o) -> Collider& {
+                      auto& capsule = o.AddComponent<CapsuleCollider>();
+                      capsule.height = 4.0f;
+                      return capsule;
+                  },
+                  [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 2; }, 8.0f},
+        FieldEdit{"ObjectScale", MakeBox, [](Collider& c) { c.transform().SetLocalScale(Vector3(3, 3, 3)); }, 8.5f}));
+
 // Colliders without a body keep their bounds between steps until their own transform or an
 // ancestor's moves; a body falling where a moved one now is must land on it.
 TEST_F(ColliderTest, StaticColliderCarriedByItsParentCatchesABodyWhereItNowIs) {

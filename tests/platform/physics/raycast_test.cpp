@@ -1,4 +1,6 @@
 // Queries (ray and sphere casts, overlaps) and layers (names, masks, the collision matrix).
+#include <cmath>
+
 #include "physics_fixture.h"
 
 namespace physicstest {
@@ -169,6 +171,64 @@ TEST_F(RaycastTest, RaysFindCollidersBesideWorldSizedOnesAsTheyMoveGrowAndGo) {
     Step();
     EXPECT_EQ(below(-20, 30), "ground");
 }
+
+// A ray cast again bit for bit, with nothing changed in between, is answered from the last cast;
+// each kind of change between the two casts must still be seen by the second.
+struct ChangeBetweenCasts {
+    const char* name;
+    void (*change)(GameObject& wall);
+    const char* expected;  // what the second cast meets
+};
+void PrintTo(const ChangeBetweenCasts& c, std::ostream* out) { *out << c.name; }
+
+class RaycastRepeatTest : public RaycastTest, public ::testing::WithParamInterface<ChangeBetweenCasts> {};
+
+TEST_P(RaycastRepeatTest, SeesEveryChangeSinceTheSameRayWasCast) {
+    GameObject& back = GameObject::Create("back");
+    back.transform().SetPosition(Vector3(0, 0, 20));
+    back.AddComponent<BoxCollider>();
+    GameObject& wall = GameObject::Create("wall");
+    wall.transform().SetPosition(Vector3(0, 0, 10));
+    wall.AddComponent<BoxCollider>();
+    Step();
+    const auto cast = [] {
+        RaycastHit hit;
+        if (!Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100.0f, Physics::kDefaultRaycastLayers,
+                              QueryTriggerInteraction::Ignore)) {
+            return std::string("-");
+        }
+        return hit.gameObject()->name() + " " + std::to_string(int(std::lround(hit.distance * 10.0f)));
+    };
+    ASSERT_EQ(cast(), "wall 95");
+    ASSERT_EQ(cast(), "wall 95") << "the same answer again";
+    GetParam().change(wall);
+    EXPECT_EQ(cast(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RaycastRepeatTest,
+    ::testing::Values(
+        ChangeBetweenCasts{"Nothing", [](GameObject&) {}, "wall 95"},
+        ChangeBetweenCasts{"Layer", [](GameObject& w) { w.SetLayer(kLayerIgnoreRaycast); }, "back 195"},
+        ChangeBetweenCasts{"Disabled", [](GameObject& w) { w.GetComponent<BoxCollider>()->SetEnabled(false); },
+                           "back 195"},
+        ChangeBetweenCasts{"Deactivated", [](GameObject& w) { w.SetActive(false); }, "back 195"},
+        ChangeBetweenCasts{"Trigger", [](GameObject& w) { w.GetComponent<BoxCollider>()->SetTrigger(true); },
+                           "back 195"},
+        ChangeBetweenCasts{"MovedAndSynced",
+                           [](GameObject& w) {
+                               w.transform().SetPosition(Vector3(0, 0, 5));
+                               Physics::SyncTransforms();
+                           },
+                           "wall 45"},
+        ChangeBetweenCasts{"NewColliderInFront",
+                           [](GameObject&) {
+                               GameObject& near = GameObject::Create("near");
+                               near.transform().SetPosition(Vector3(0, 0, 3));
+                               near.AddComponent<BoxCollider>();
+                           },
+                           "near 25"}),
+    [](const ::testing::TestParamInfo<ChangeBetweenCasts>& info) { return std::string(info.param.name); });
 
 TEST_F(RaycastTest, SphereCastAndOverlapSphereFindWhatIsNear) {
     TriggerThenWall();
