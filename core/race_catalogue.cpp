@@ -1,12 +1,10 @@
 #include "core/race_catalogue.h"
 
 #include <algorithm>
-#include <fstream>
-#include <initializer_list>
 #include <memory>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/json/checked_reader.h"
 #include "platform/json/tree.h"
 
 using engine::json::Tree;
@@ -27,71 +25,9 @@ const char* EnvironmentName(int environment) {
 
 std::string CatalogueRace::Key() const { return std::string(EnvironmentName(environment)) + ":" + std::to_string(track); }
 
-std::string CatalogueError::ToString() const {
-    if (field.empty()) return file + ": " + message;
-    return file + ": field '" + field + "' " + message;
-}
-
 namespace {
 
-// Thrown inside the reader only; Parse turns it into its error result.
-struct Failure {
-    CatalogueError error;
-};
-
-class Reader {
-public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
-        throw Failure{CatalogueError{file_, field, message}};
-    }
-
-    void OnlyKnown(const Tree& obj, const std::string& prefix, std::initializer_list<const char*> known) const {
-        for (const std::string& key : obj.Keys()) {
-            bool found = false;
-            for (const char* k : known) found = found || key == k;
-            if (!found) Fail(Field(prefix, key), "is not a known field");
-        }
-    }
-
-    Tree Member(const Tree& parent, const std::string& prefix, std::string_view key) const {
-        if (!parent.Has(key)) Fail(Field(prefix, key), "is missing");
-        return parent[key];
-    }
-
-    std::string String(const Tree& parent, const std::string& prefix, std::string_view key) const {
-        const Tree node = Member(parent, prefix, key);
-        if (!node.IsString()) Fail(Field(prefix, key), "must be a string");
-        std::string s = node.AsString();
-        if (s.empty()) Fail(Field(prefix, key), "must not be empty");
-        return s;
-    }
-
-    int Integer(const Tree& parent, const std::string& prefix, std::string_view key, int lo, int hi) const {
-        const Tree node = Member(parent, prefix, key);
-        if (!node.IsInteger()) Fail(Field(prefix, key), "must be a whole number");
-        const std::int64_t v = node.AsInt64(lo - 1);
-        if (v < lo || v > hi) {
-            Fail(Field(prefix, key),
-                 "must be from " + std::to_string(lo) + " to " + std::to_string(hi) + " (got " + node.Dump() + ")");
-        }
-        return static_cast<int>(v);
-    }
-
-    bool Bool(const Tree& parent, const std::string& prefix, std::string_view key) const {
-        const Tree node = Member(parent, prefix, key);
-        if (!node.IsBool()) Fail(Field(prefix, key), "must be true or false");
-        return node.AsBool();
-    }
-
-    static std::string Field(const std::string& prefix, std::string_view key) {
-        return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
-    }
-
-private:
-    std::string file_;
-};
+using Reader = engine::json::CheckedReader;
 
 CatalogueRace ReadRace(const Reader& r, const Tree& node, const std::string& at) {
     if (!node.IsObject()) r.Fail(at, "must be an object");
@@ -99,14 +35,14 @@ CatalogueRace ReadRace(const Reader& r, const Tree& node, const std::string& at)
     CatalogueRace race;
     const std::string env = r.String(node, at, "environment");
     race.environment = EnvironmentNumber(env);
-    if (race.environment < 0) r.Fail(Reader::Field(at, "environment"), "must be \"forest\" or \"desert\" (got \"" + env + "\")");
+    if (race.environment < 0) r.Fail(Reader::Join(at, "environment"), "must be \"forest\" or \"desert\" (got \"" + env + "\")");
     race.track = r.Integer(node, at, "track", 1, kTracksPerEnvironment);
     race.scene = r.String(node, at, "scene");
     race.layout = r.String(node, at, "layout");
     // Layout names become file names under the track data folder.
     if (race.layout.find('/') != std::string::npos || race.layout.find('\\') != std::string::npos ||
         race.layout.find("..") != std::string::npos) {
-        r.Fail(Reader::Field(at, "layout"), "must be a plain track name (got \"" + race.layout + "\")");
+        r.Fail(Reader::Join(at, "layout"), "must be a plain track name (got \"" + race.layout + "\")");
     }
     race.day = r.Bool(node, at, "day");
     return race;
@@ -161,44 +97,22 @@ GameCatalogue& TheGame() {
 }  // namespace
 
 std::optional<RaceCatalogue> RaceCatalogue::Parse(std::string_view text, const std::string& file, CatalogueError* error) {
-    std::string parseError;
-    const std::optional<Tree> doc = Tree::Parse(text, &parseError);
-    if (!doc) {
-        if (error) *error = CatalogueError{file, "", "is not valid JSON: " + parseError};
-        return std::nullopt;
-    }
-    try {
-        const Reader r(file);
-        if (!doc->IsObject()) r.Fail("", "must hold a JSON object");
-        r.OnlyKnown(*doc, "", {"races"});
-        const Tree list = r.Member(*doc, "", "races");
-        if (!list.IsArray()) r.Fail("races", "must be an array");
+    return engine::json::ReadChecked<RaceCatalogue>(text, file, error, [](const Reader& r, const Tree& root) {
+        r.OnlyKnown(root, "", {"races"});
+        const Tree list = r.Array(root, "", "races");
         RaceCatalogue catalogue;
         for (size_t i = 0; i < list.Size(); ++i) {
             catalogue.races_.push_back(ReadRace(r, list.At(i), "races[" + std::to_string(i) + "]"));
         }
         CheckTogether(r, catalogue.races_);
         return catalogue;
-    } catch (const Failure& f) {
-        if (error) *error = f.error;
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<RaceCatalogue> RaceCatalogue::LoadFile(const std::filesystem::path& path, CatalogueError* error) {
-    const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = CatalogueError{file, "", "cannot be opened"};
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = CatalogueError{file, "", "cannot be read"};
-        return std::nullopt;
-    }
-    return Parse(text.str(), file, error);
+    const std::optional<std::string> text = engine::json::ReadTextFile(path, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, path.string(), error);
 }
 
 const RaceCatalogue& RaceCatalogue::Game() {

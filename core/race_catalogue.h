@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/checked_reader.h"
+
 namespace core {
 
 inline constexpr int kForest = 0;
@@ -34,14 +36,7 @@ struct CatalogueRace {
 };
 
 // A catalogue problem, tied to its file and, where there is one, the field ("races[3].scene").
-struct CatalogueError {
-    std::string file;
-    std::string field;
-    std::string message;
-
-    // "<file>: field '<field>' <message>", or "<file>: <message>".
-    std::string ToString() const;
-};
+using CatalogueError = engine::json::FieldError;
 
 class RaceCatalogue {
 public:

@@ -1,6 +1,7 @@
 #include "platform/json/checked_reader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -67,6 +68,26 @@ bool CheckedReader::Bool(const Tree& parent, const std::string& prefix, std::str
     const Tree node = parent[key];
     if (!node.IsBool()) Fail(field, "must be true or false");
     return node.AsBool();
+}
+
+int CheckedReader::Integer(const Tree& parent, const std::string& prefix, std::string_view key, int lo, int hi) const {
+    const std::string field = Join(prefix, key);
+    if (!parent.Has(key)) Fail(field, "is missing");
+    const Tree node = parent[key];
+    if (!node.IsInteger()) Fail(field, "must be a whole number");
+    const std::int64_t v = node.AsInt64(std::int64_t(lo) - 1);
+    if (v < lo || v > hi) {
+        Fail(field, "must be from " + std::to_string(lo) + " to " + std::to_string(hi) + " (got " + node.Dump() + ")");
+    }
+    return static_cast<int>(v);
+}
+
+Tree CheckedReader::Array(const Tree& parent, const std::string& prefix, std::string_view key) const {
+    const std::string field = Join(prefix, key);
+    if (!parent.Has(key)) Fail(field, "is missing");
+    Tree node = parent[key];
+    if (!node.IsArray()) Fail(field, "must be an array");
+    return node;
 }
 
 std::string CheckedReader::String(const Tree& parent, const std::string& prefix, std::string_view key) const {

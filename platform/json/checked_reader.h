@@ -45,6 +45,9 @@ public:
     Tree Object(const Tree& parent, const std::string& prefix, std::string_view key) const;
     float Float(const Tree& parent, const std::string& prefix, std::string_view key, Range range) const;
     bool Bool(const Tree& parent, const std::string& prefix, std::string_view key) const;
+    // A whole number from lo to hi.
+    int Integer(const Tree& parent, const std::string& prefix, std::string_view key, int lo, int hi) const;
+    Tree Array(const Tree& parent, const std::string& prefix, std::string_view key) const;
     // Not empty.
     std::string String(const Tree& parent, const std::string& prefix, std::string_view key) const;
 
