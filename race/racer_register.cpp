@@ -192,8 +192,14 @@ float Racer_Register::CalculateRemainingDistance() {
                 if (last == count - 2) {
                     last = 0;
                     HitLastDP = false;
-                } else if (count == 1) {
+                } else {
+                    // Pulled back to the first point from any point but the one before the last
+                    // (a car near the start line is nearest the first point again after it has
+                    // moved on to the second): take the previous point again, as from any other
+                    // point. Left at 0 with the previous index ahead, the index never moved again
+                    // and the car never finished a lap.
                     current = last;
+                    if (count != 1) From4 = true;
                 }
             } else {
                 current = last;

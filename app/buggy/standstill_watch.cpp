@@ -9,17 +9,28 @@ using engine::Vector3;
 
 namespace app {
 
+StandstillWatch::Entry& StandstillWatch::EntryFor(const Velomark::Racer_Detail& detail, float now) {
+    for (Entry& e : entries_)
+        if (e.detail == &detail) return e;
+    const Vector3 at = detail.me ? detail.me->position() : Vector3();
+    entries_.push_back(Entry{&detail, detail.RacerName(), at, now, 0.0f, false});
+    return entries_.back();
+}
+
 void StandstillWatch::Update(const Velomark::Race_Manager& manager, float now) {
-    if (!manager.IsRaceStarted) return;
-    if (entries_.size() != manager.ListRacers.size()) entries_.resize(manager.ListRacers.size());
-    for (size_t i = 0; i < manager.ListRacers.size(); ++i) {
-        const Velomark::Racer_Detail* d = manager.ListRacers[i].get();
-        Entry& e = entries_[i];
-        if (!d || !d->me || d->RacerFinished()) {
+    if (!manager.IsRaceStarted || playerFinished_) return;
+    for (const auto& owned : manager.ListRacers) {
+        const Velomark::Racer_Detail* d = owned.get();
+        if (!d) continue;
+        Entry& e = EntryFor(*d, now);
+        // An AI racer is named after it registered.
+        e.name = d->RacerName();
+        if (e.done) continue;
+        if (d->RacerFinished() || !d->me) {
+            e.done = d->RacerFinished();
             e.since = now;
             continue;
         }
-        if (d->RacerName() != e.name) e = Entry{d->RacerName(), d->me->position(), now, 0.0f};
         const Vector3 at = d->me->position();
         if ((at - e.anchor).magnitude() > kRadius) {
             e.anchor = at;
@@ -27,6 +38,8 @@ void StandstillWatch::Update(const Velomark::Race_Manager& manager, float now) {
         }
         e.longest = std::max(e.longest, now - e.since);
     }
+    for (const auto& owned : manager.ListRacers)
+        if (owned && owned->IsPlayer() && owned->RacerFinished()) playerFinished_ = true;
 }
 
 std::string StandstillWatch::Summary() const {

@@ -1,9 +1,11 @@
 // Runs `buggy --headless --race ...` races in child processes and reports, for one 3-lap race of
-// five cars on one core, wall time, real-time factor, CPU per simulated car-second and peak
-// memory; then
-// races every track with seeds 1-5 and reports who finished and the longest standstill.
-// Figures are reported, never asserted. Arguments other than --quick are ignored (the bench
-// script passes its own to every program).
+// five cars on one core, wall time, real-time factor, CPU per simulated car-second and peak memory; then
+// races all twelve tracks over a run of seeds, in parallel, and reports per track how many AI
+// cars finished, how many races had a car standing still for more than 15 s before the player's
+// finish, and the longest such standstill. Figures are reported, never asserted.
+// Options: --quick (one seed per track, no timed runs), --seeds N (default 20), --first-seed S
+// (default 101: away from the seeds the tests race), --jobs N (default: every core). Other
+// arguments are ignored (the bench script passes its own to every program).
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
@@ -18,7 +20,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <future>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -86,6 +90,8 @@ std::string LineAfter(const std::string& text, const std::string& marker) {
 struct RaceFigures {
     int finished = 0;
     int rows = 0;
+    int aiFinished = 0;
+    int aiRows = 0;
     std::string unfinished;
     std::string playerPlace = "?";
     double simulated = 0.0;
@@ -102,6 +108,10 @@ RaceFigures Read(const Run& run) {
             ++f.rows;
             const bool done = line.find("time --:--") == std::string::npos;
             f.finished += done ? 1 : 0;
+            if (line.find("(you)") == std::string::npos) {
+                ++f.aiRows;
+                f.aiFinished += done ? 1 : 0;
+            }
             const std::string name = line.substr(3, line.find("  time ") - 3);
             if (!done) f.unfinished += (f.unfinished.empty() ? "" : ", ") + name;
             if (line.find("(you)") != std::string::npos) f.playerPlace = line.substr(0, 1);
@@ -177,57 +187,97 @@ bool TimeOneRace(const std::filesystem::path& scratch) {
     return true;
 }
 
+int IntOption(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool quick = false;
     for (int i = 1; i < argc; ++i) quick = quick || std::strcmp(argv[i], "--quick") == 0;
+    const int seeds = std::max(1, quick ? 1 : IntOption(argc, argv, "--seeds", 20));
+    const int firstSeed = IntOption(argc, argv, "--first-seed", 101);
+    const int jobsAtOnce = std::max(1, IntOption(argc, argv, "--jobs", int(std::max(1u, std::thread::hardware_concurrency()))));
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("bench-race-" + std::to_string(getpid()));
 
-    if (!TimeOneRace(scratch)) return 1;
+    if (!quick && !TimeOneRace(scratch)) return 1;
 
     struct Job {
         std::string race;
         int seed;
     };
     std::vector<Job> jobs;
+    std::vector<std::string> tracks;
     for (const char* env : {"forest", "desert"}) {
         for (int track = 1; track <= 6; ++track) {
-            for (int seed = 1; seed <= (quick ? 1 : 5); ++seed) jobs.push_back({std::string(env) + ":" + std::to_string(track), seed});
+            tracks.push_back(std::string(env) + ":" + std::to_string(track));
+            for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) jobs.push_back({tracks.back(), seed});
         }
     }
-    std::printf("\nEvery track, seeds 1-%d: finishers of 5, the player's place, the longest standstill before a car's finish\n",
-                quick ? 1 : 5);
-    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("All twelve tracks, seeds %d-%d, %d races at a time, the autopilot in the player's buggy\n", firstSeed,
+                firstSeed + seeds - 1, jobsAtOnce);
     std::vector<RaceFigures> results(jobs.size());
     std::vector<int> exits(jobs.size(), -1);
-    for (size_t from = 0; from < jobs.size(); from += workers) {
-        std::vector<std::future<void>> running;
-        for (size_t i = from; i < std::min(jobs.size(), from + workers); ++i) {
-            running.push_back(std::async(std::launch::async, [&, i] {
+    std::atomic<size_t> next{0};
+    std::vector<std::future<void>> workers;
+    for (int w = 0; w < jobsAtOnce; ++w) {
+        workers.push_back(std::async(std::launch::async, [&] {
+            for (size_t i = next++; i < jobs.size(); i = next++) {
                 const Run run = RunBuggy({"--headless", "--race", jobs[i].race, "--autopilot", "--seed", std::to_string(jobs[i].seed),
                                           "--log-level", "info"},
                                          scratch / ("sweep-" + std::to_string(i)));
                 exits[i] = run.exitCode;
                 results[i] = Read(run);
-            }));
-        }
-        for (auto& r : running) r.get();
+            }
+        }));
     }
-    int allFive = 0, aiUnfinished = 0, stuckOver15 = 0, playerUnfinished = 0;
+    for (auto& w : workers) w.get();
+
+    // Every race that is not all green, then the table per track.
     for (size_t i = 0; i < jobs.size(); ++i) {
         const RaceFigures& f = results[i];
-        std::printf("%-9s seed %d  exit %d  finished %d/%d  place %s  standstill %5.1f s (%s)%s%s\n", jobs[i].race.c_str(), jobs[i].seed,
-                    exits[i], f.finished, f.rows, f.playerPlace.c_str(), f.longestStandstill, f.longestName.c_str(),
+        if (exits[i] == 0 && f.unfinished.empty() && f.longestStandstill <= 15.0 && f.rows == 5) continue;
+        std::printf("%-9s seed %3d  exit %d  finished %d/%d  place %s  standstill %5.1f s (%s)%s%s\n", jobs[i].race.c_str(),
+                    jobs[i].seed, exits[i], f.finished, f.rows, f.playerPlace.c_str(), f.longestStandstill, f.longestName.c_str(),
                     f.unfinished.empty() ? "" : "  unfinished: ", f.unfinished.c_str());
-        allFive += f.finished == 5 ? 1 : 0;
-        aiUnfinished += f.rows - f.finished - (f.unfinished.find("Player") == 0 ? 1 : 0);
-        playerUnfinished += f.unfinished.find("Player") == 0 ? 1 : 0;
-        stuckOver15 += f.longestStandstill > 15.0 ? 1 : 0;
     }
-    std::printf("\n%d of %zu races had all five cars finish; %d AI cars and %d players did not finish; %d races had a car "
-                "stand still over 15 s\n",
-                allFive, jobs.size(), aiUnfinished, playerUnfinished, stuckOver15);
+    struct TrackFigures {
+        int races = 0, failed = 0, aiFinished = 0, aiCars = 0, playerUnfinished = 0, stuckRaces = 0;
+        double longest = 0.0;
+        std::string longestAt;
+    };
+    std::map<std::string, TrackFigures> byTrack;
+    TrackFigures all;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const RaceFigures& f = results[i];
+        for (TrackFigures* t : {&byTrack[jobs[i].race], &all}) {
+            ++t->races;
+            t->failed += exits[i] == 0 ? 0 : 1;
+            t->aiFinished += f.aiFinished;
+            t->aiCars += f.aiRows;
+            t->playerUnfinished += f.rows - f.aiRows - (f.finished - f.aiFinished);
+            t->stuckRaces += f.longestStandstill > 15.0 ? 1 : 0;
+            if (f.longestStandstill > t->longest) {
+                t->longest = f.longestStandstill;
+                t->longestAt = "seed " + std::to_string(jobs[i].seed) + ", " + f.longestName;
+            }
+        }
+    }
+    std::printf("\n%-9s %6s %14s %16s %20s  %s\n", "track", "races", "AI finished", "player unfinished", "races still > 15 s",
+                "longest standstill before the player's finish");
+    const auto row = [](const std::string& name, const TrackFigures& t) {
+        std::printf("%-9s %6d %8d / %-4d %16d %20d  %5.1f s (%s)%s\n", name.c_str(), t.races, t.aiFinished, t.aiCars,
+                    t.playerUnfinished, t.stuckRaces, t.longest, t.longestAt.c_str(),
+                    t.failed ? ("  " + std::to_string(t.failed) + " runs failed").c_str() : "");
+    };
+    for (const std::string& track : tracks) row(track, byTrack[track]);
+    row("all", all);
+    std::printf("\nAI cars that did not finish: %.1f %%; races with a car standing still > 15 s: %.1f %%\n",
+                all.aiCars ? 100.0 * (all.aiCars - all.aiFinished) / all.aiCars : 0.0,
+                all.races ? 100.0 * all.stuckRaces / all.races : 0.0);
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
     return 0;

@@ -1,5 +1,7 @@
 #include "cars/ai/jx_ai_helper.h"
 
+#include <algorithm>
+
 #include "cars/ai/ai_sensors.h"
 #include "cars/vehicle_handling.h"
 #include "core/shared_state.h"
@@ -35,14 +37,30 @@ void JX_AI_Helper::GetSteer() {
     vehicleHandling* car = VC.Get();
     const JX_AI_NavMeshPathCalculator* calculator = pathCalculator.Get();
     if (!car || !calculator || calculator->path.corners.size() < 2) return;
-    // Corner 0 is where the path starts, at the car; corner 1 is where to head.
-    const Vector3 local = transform().InverseTransformPoint(calculator->path.corners[1]);
+    const Vector3 local = transform().InverseTransformPoint(SteeringAim(calculator->path));
     const float length = local.magnitude();
     if (length <= 0.0f) return;
     const float toPath = maxSteer * local.x / length;
     // Backing out of a wedge with the wheels turned toward the path would swing the nose back
     // into whatever held the car; turned the other way, it comes out facing its path.
     car->_SteeringInput(crawlReversal_ ? -toPath : toPath);
+}
+
+Vector3 JX_AI_Helper::SteeringAim(const NavMeshPath& path) const {
+    // Corner 0 is where the path starts, at the car; corner 1 is where to head.
+    const Vector3& start = path.corners[0];
+    const Vector3& next = path.corners[1];
+    Vector3 off = start - transform().position();
+    off.y = 0.0f;
+    const float offRoad = off.magnitude();
+    if (offRoad <= kOffPathDistance) return next;
+    // Off the road the mesh covers, the path starts at the road's nearest point, and corner 1
+    // runs along the road: heading for it, a car below a bank drives beside the road for good.
+    // Head back onto the road instead, slanting forward along it as far as the car is off it.
+    Vector3 along = next - start;
+    const float length = along.magnitude();
+    if (length <= 0.0f) return start;
+    return start + along * (std::min(length, offRoad) / length);
 }
 
 void JX_AI_Helper::Sensors() {
@@ -60,9 +78,15 @@ void JX_AI_Helper::Sensors() {
         missingBodyLogged_ = true;
     }
     const float speed = body ? body->velocity().magnitude() : Mathf::Infinity;
+    const float period = crawlReversal_ ? reverFor * float(1 + crawlRepeats_) : reverFor;
     if (ai_sensors::ApplyReversingRule(reversing, reverCounter, reading.senstivity, speed, Time::deltaTime(),
-                                       {waitToReverse, reverFor})) {
+                                       {waitToReverse, period})) {
         crawlReversal_ = true;
+        const Vector3 at = transform().position();
+        const bool sameSpot = crawledBefore_ && Vector3::Distance(at, lastCrawlAt_) < kSameSpotDistance;
+        crawlRepeats_ = sameSpot ? std::min(crawlRepeats_ + 1, kMaxReversalPeriods - 1) : 0;
+        lastCrawlAt_ = at;
+        crawledBefore_ = true;
     }
     if (!reversing) crawlReversal_ = false;
 

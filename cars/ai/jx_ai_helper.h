@@ -44,11 +44,28 @@ public:
     // The buggy frees itself by reversing; it has no respawn of its own.
     void Respawn() {}
 
+    // Where to head along the path: corner 1, or a point back on the road when the car is off it.
+    engine::Vector3 SteeringAim(const engine::NavMeshPath& path) const;
+
+    // The path starts where the navigation mesh is nearest the car; farther off than this (m,
+    // across the ground) the car has left the road the mesh covers.
+    static constexpr float kOffPathDistance = 4.0f;
+    // Crawl reversals that start within this of the previous one (m) are a car still caught on
+    // the same thing; each such repeat backs off one period longer, up to kMaxReversalPeriods.
+    static constexpr float kSameSpotDistance = 5.0f;
+    static constexpr int kMaxReversalPeriods = 4;
+
 private:
     // A reversal started by crawling runs its whole period even with nothing under the centre
     // ray: a buggy with its nose on a wall has the wall between its origin and where the centre
     // ray starts, so that ray sees nothing and would end the reversal after one frame.
     bool crawlReversal_ = false;
+    // A buggy with its nose on a tree or a fence post backs off less than a metre in one period
+    // from standstill, then drives straight back into it; repeated reversals from the same spot
+    // back off longer, turning further each time.
+    engine::Vector3 lastCrawlAt_;
+    bool crawledBefore_ = false;
+    int crawlRepeats_ = 0;
     bool missingCarLogged_ = false;
     bool missingBodyLogged_ = false;
 };

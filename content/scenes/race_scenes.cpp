@@ -210,8 +210,10 @@ void BuildScenePart(GameObject& root, RaceCars who) {
     GameObject& managerObject = CreateChild(root, "_RaceManager");
     auto& manager = managerObject.AddComponent<Race_Manager>();
     manager.AIRacerPrefab = aiCars;
-    // One of each AI car, in grid order, so the same seed gives the same field.
-    manager.AiSpawnOrder = Velomark::eAISpawnOrder::Order;
+    // One of each AI car, in an order drawn from the run's seed: a seed gives one field, and
+    // other seeds give other fields.
+    manager.AiSpawnOrder = Velomark::eAISpawnOrder::Random;
+    manager.AiSpawnMode = Velomark::eAISpawnMode::OneTimeEach;
     // Indexed by the selected buggy; the race manager picks from it as it wakes.
     manager.playerBuggies = playerCars;
     manager.HumanRacerPrefab = playerCars.front();

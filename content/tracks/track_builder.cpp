@@ -49,8 +49,15 @@ void AddPropCollider(GameObject& go, const Prop& p) {
         case PropKind::Cactus: capsule(0.35f, 3.0f); break;
         case PropKind::Rock: box(Vector3(2.2f, 1.6f, 2.0f) * s); break;
         // Fences run along the road: their length lies on the local forward axis. Thick enough
-        // that a buggy sliding into one is stopped by its body and never ends up astride it.
-        case PropKind::Fence: box(Vector3(0.6f, 1.1f, 4.0f)); break;
+        // that a buggy sliding into one is stopped by its body, and taller than the rails and
+        // reaching into the ground, so a buggy that hits one fast neither rides up onto it nor
+        // wedges its nose under an end where the ground falls away.
+        case PropKind::Fence: {
+            BoxCollider& b = go.AddComponent<BoxCollider>();
+            b.size = Vector3(0.6f, 2.2f, 4.0f);
+            b.center = Vector3(0.0f, 0.5f, 0.0f);
+            break;
+        }
     }
 }
 

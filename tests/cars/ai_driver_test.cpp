@@ -140,7 +140,7 @@ TEST_F(AiTest, ACrawlingCarWithNothingAheadReversesForTheWholePeriodThenDrivesOn
         Box(s, "wall", {0, 1, 2.5f}, {10, 2, 1});
     });
     std::vector<float> throttle;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 500; ++i) {
         Step();
         throttle.push_back(ai.car->_AccelerationInput());
     }
@@ -153,6 +153,39 @@ TEST_F(AiTest, ACrawlingCarWithNothingAheadReversesForTheWholePeriodThenDrivesOn
     EXPECT_EQ(runs[2].value, 1.0f);
     EXPECT_NEAR(runs[2].frames * kStep, 2.0f, 2.5f * kStep);
     EXPECT_EQ(runs[3].value, -1.0f);
+    EXPECT_NEAR(runs[3].frames * kStep, 3.0f, 2.5f * kStep) << "still caught on the same spot: backs off twice as long";
+}
+
+TEST_F(AiTest, CrawlReversalsLengthenOnlyWhileTheCarIsCaughtOnTheSameSpot) {
+    AiCar ai;
+    Build([&](Scene& s) {
+        ai = StillAiCar(s);
+        Box(s, "wall", {0, 1, 2.5f}, {10, 2, 1});
+        Box(s, "far wall", {0, 1, 32.5f}, {10, 2, 1});
+    });
+    const auto reversals = [&](int frames) {
+        std::vector<float> throttle;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            throttle.push_back(ai.car->_AccelerationInput());
+        }
+        std::vector<float> seconds;
+        for (const auto& r : Runs(throttle))
+            if (r.value < 0.0f) seconds.push_back(r.frames * kStep);
+        return seconds;
+    };
+    // Caught for good: the periods grow to four times reverFor and stay there.
+    const std::vector<float> caught = reversals(1700);
+    ASSERT_GE(caught.size(), 5u);
+    const float expected[] = {1.5f, 3.0f, 4.5f, 6.0f, 6.0f};
+    for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(caught[i], expected[i], 2.5f * kStep) << "reversal " << i;
+
+    // Once a reversal is over, the car is taken to another wall: a plain period again.
+    while (ai.car->_AccelerationInput() < 0.0f) Step();
+    ai.body->transform().SetPosition({0, 1, 30});
+    const std::vector<float> elsewhere = reversals(250);
+    ASSERT_GE(elsewhere.size(), 1u);
+    EXPECT_NEAR(elsewhere[0], 1.5f, 2.5f * kStep);
 }
 
 // Backing out of a wedge, the wheels turn away from the path, so the nose swings toward it.
@@ -240,6 +273,22 @@ INSTANTIATE_TEST_SUITE_P(Corners, PathSteering,
                                            SteerCase{"AheadOfACarFacingEast", 90, {20, 1, 0}, 0.0f},
                                            SteerCase{"LeftOfACarFacingEast", 90, {0, 1, 20}, -15.0f}),
                          [](const ::testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AiTest, OffTheRoadTheCarHeadsBackOntoItSlantingForward) {
+    // The road-only mesh starts the path at the road's nearest point, 10 m to the right; corner 1
+    // lies 40 m along the road. Heading for it the car would run beside the road; it aims at
+    // the road 10 m along instead, 45 degrees to its right.
+    AiCar ai;
+    Build([&](Scene& s) { ai = StillAiCar(s, {0, 1, 0}); });
+    ai.route->path.corners = {Vector3(10, 1, 0), Vector3(10, 1, 40)};
+    Step();
+    EXPECT_NEAR(ai.car->_SteeringInput(), 15.0f * std::sqrt(0.5f), 1e-3f);
+
+    // On the road the path starts at the car and corner 1 is the aim, as ever.
+    ai.route->path.corners = {Vector3(3, 1, 0), Vector3(10, 1, 40)};
+    Step();
+    EXPECT_NEAR(ai.car->_SteeringInput(), 15.0f * 10.0f / std::sqrt(1700.0f), 1e-3f);
+}
 
 TEST_F(AiTest, WithoutATwoCornerRouteTheLastSteeringStandsAndTheCarStillDrives) {
     AiCar ai;

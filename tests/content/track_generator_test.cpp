@@ -280,6 +280,51 @@ TEST_P(ShippedTrack, RoadLiesJustAboveTheGround) {
     for (const Vector3& n : g().road->normals) EXPECT_GT(n.y, 0.5f);
 }
 
+// Fences stand in runs of overlapping 4 m lengths, so no buggy slips between two of them and is
+// caught behind the barrier.
+TEST_P(ShippedTrack, FencesStandInRunsWithoutGaps) {
+    std::vector<Vector3> fences;
+    for (const Prop& p : g().props)
+        if (p.kind == PropKind::Fence) fences.push_back(p.pose.position);
+    ASSERT_FALSE(fences.empty());
+    for (const Vector3& f : fences) {
+        float nearest = 1e9f;
+        for (const Vector3& o : fences)
+            if (&o != &f) nearest = std::min(nearest, Flat(f, o));
+        EXPECT_LT(nearest, 4.0f) << "a fence on its own at " << f.ToString();
+    }
+}
+
+// A buggy that leaves the road can drive back on: going out from the shoulder's edge, the ground
+// never lies farther above or below the road than a climbable bank allows, bar the noise of the
+// height cells. Measured at right angles to the road, to the stretch of road nearest the spot.
+TEST_P(ShippedTrack, NoBankBesideTheRoadIsTooSteepToClimbBack) {
+    const TrackLayout layout = Layout(GetParam());
+    const float flat = g().roadWidth * 0.5f + layout.road.shoulder;
+    const std::vector<CentreSample>& line = g().centreLine;
+    float worst = 0.0f;
+    std::string where;
+    for (size_t k = 0; k < line.size(); k += 3) {
+        const CentreSample& c = line[k];
+        if (OnJump(g(), c.distance)) continue;
+        for (float side : {-1.0f, 1.0f}) {
+            for (float out = 2.0f; out <= 24.0f; out += 2.0f) {
+                const Vector3 p = c.position + c.right * (side * (flat + out));
+                if (g().waterLevel && g().TerrainHeight(p.x, p.z) < *g().waterLevel) break;
+                // Nearer another stretch of road, the spot is that stretch's bank.
+                if (DistanceToCentre(g(), p) < flat + out - 0.5f) break;
+                const float rise = std::fabs(g().TerrainHeight(p.x, p.z) - c.position.y);
+                const float excess = rise - (0.3f * out + 1.0f);
+                if (excess > worst) {
+                    worst = excess;
+                    where = "lap distance " + std::to_string(c.distance) + ", " + std::to_string(out) + " m out";
+                }
+            }
+        }
+    }
+    EXPECT_LE(worst, 0.0f) << "steepest bank at " << where;
+}
+
 TEST_P(ShippedTrack, GroundSuitsItsEnvironment) {
     const engine::TerrainData& t = *g().terrain;
     ASSERT_TRUE(t.IsValid());

@@ -237,6 +237,20 @@ TEST_F(RacerProgressTest, RemainingDistanceShrinksAlongTheLapAndCountsTheLapsToG
         << "measured on the grid before the start";
 }
 
+TEST_F(RacerProgressTest, AnIndexPulledBackToTheFirstPointMovesOnAgain) {
+    // Nearest the first point again after it had moved on to the second: the current index is
+    // 0 and the previous one 1. The register takes the previous point again and goes on
+    // counting, rather than staying at 0 for the rest of the race.
+    Car car = StartRaceWith("AI", 3);
+    PlaceAndStart(car, 20.0f);
+    car.reg->CurrentDistancePointIndex = 0;
+    car.reg->LastDistancePointIndex = 1;
+    DriveTo(car, 120.0f);
+    EXPECT_GT(car.reg->CurrentDistancePointIndex, 5);
+    EXPECT_NEAR(car.reg->RacerDetail->RacerDistance(), ArcToFinish(120.0f) + 2.0f * car.manager->RaceLength,
+                car.manager->RaceLength / 40.0f);
+}
+
 TEST_F(RacerProgressTest, FinishLineCountsALapOnlyAfterTheLastDistancePoint) {
     for (const char* tag : {"AI", "Player"}) {
         SCOPED_TRACE(tag);

@@ -16,6 +16,11 @@ namespace {
 enum Stream : std::uint64_t { kScatter = 11 };
 
 constexpr double kFenceLength = 4.0;
+// Fences of one run stand at least this far apart: short enough of a fence's length that they
+// still overlap where the fence line on the outside of a bend outruns the centre line's samples.
+constexpr double kFenceStep = kFenceLength - 1.5;
+// How far a run of fences reaches beyond the tight part of its bend, both ways (m).
+constexpr double kFenceRunOut = 12.0;
 
 // Placed props by coarse cell, so overlap checks look at neighbours only.
 class Occupancy {
@@ -75,19 +80,49 @@ std::vector<Prop> PlaceProps(const TrackLayout& layout, const CentreLine& line, 
     auto dry = [&](double h) { return !water || h > double(*water) + 0.4; };
     Occupancy taken(std::max(4.0, double(params.spacing)));
 
-    // Fences run along the outside of tight bends, where a buggy that runs wide meets them.
+    // Fences run along the outside of tight bends, where a buggy that runs wide meets them. The
+    // posts of one run overlap, so no gap lets a car through to be caught behind the barrier, and
+    // a run starts before its bend and goes on past it, where cars leave the road on the way out.
     if (params.fenceCornerRadius > 0.0f) {
         const double lateral = clear + 1.0;
-        double lastFence = -1e9;
-        for (int k = 0; k < line.count(); ++k) {
+        const int n = line.count();
+        const int runOut = static_cast<int>(std::ceil(kFenceRunOut / std::max(0.1, line.step)));
+        // For each sample in a run: the side of the road it fences (-1 right, +1 left), 0 for none,
+        // taken from the nearest sample of the bend.
+        std::vector<int> side(static_cast<size_t>(n), 0);
+        std::vector<int> nearest(static_cast<size_t>(n), runOut + 1);
+        for (int k = 0; k < n; ++k) {
             const LineSample& c = line.at(k);
-            if (c.radius >= params.fenceCornerRadius || c.s - lastFence < kFenceLength + 0.5) continue;
+            if (c.radius >= params.fenceCornerRadius) continue;
             const LineSample& a = line.at(k - 2);
             const LineSample& b = line.at(k + 2);
-            const double turn = a.fx * b.fz - a.fz * b.fx;  // below 0 turning right
-            const double side = turn < 0.0 ? -1.0 : 1.0;
+            const int turn = a.fx * b.fz - a.fz * b.fx < 0.0 ? -1 : 1;  // below 0 turning right
+            for (int j = -runOut; j <= runOut; ++j) {
+                const size_t at = static_cast<size_t>(((k + j) % n + n) % n);
+                if (std::abs(j) < nearest[at]) {
+                    nearest[at] = std::abs(j);
+                    side[at] = turn;
+                }
+            }
+        }
+        // Start the walk outside a run, so no run is split where the lap closes.
+        int first = 0;
+        while (first < n && side[static_cast<size_t>(first)] != 0) ++first;
+        if (first == n) first = 0;
+        bool inRun = false;
+        double lastX = 0.0, lastZ = 0.0;
+        int runSide = 0;
+        for (int i = 0; i < n; ++i) {
+            const int k = (first + i) % n;
+            const int fenceSide = side[static_cast<size_t>(k)];
+            if (fenceSide == 0 || (inRun && fenceSide != runSide)) {
+                inRun = false;
+                if (fenceSide == 0) continue;
+            }
+            const LineSample& c = line.at(k);
             const double rx = c.fz, rz = -c.fx;
-            const double x = c.x + rx * side * lateral, z = c.z + rz * side * lateral;
+            const double x = c.x + rx * fenceSide * lateral, z = c.z + rz * fenceSide * lateral;
+            if (inRun && std::hypot(x - lastX, z - lastZ) < kFenceStep) continue;
             const float r = PropFootprint(PropKind::Fence);
             if (index.Find(x, z, clear + r).segment >= 0) continue;
             const double h = groundAt(x, z);
@@ -100,7 +135,10 @@ std::vector<Prop> PlaceProps(const TrackLayout& layout, const CentreLine& line, 
             p.radius = r;
             props.push_back(p);
             taken.Add(x, z, r);
-            lastFence = c.s;
+            inRun = true;
+            runSide = fenceSide;
+            lastX = x;
+            lastZ = z;
         }
     }
 

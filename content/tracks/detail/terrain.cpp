@@ -19,6 +19,7 @@ double Smooth(double e0, double e1, double x) {
 
 double Mix(double a, double b, double t) { return a + (b - a) * t; }
 
+
 // Random stream numbers: fixed forever, so a layout keeps its look as the generator grows.
 enum Stream : std::uint64_t { kGroundNoise = 1, kCoastNoise = 2, kDuneWarp = 3, kRockPlacement = 4 };
 
@@ -134,7 +135,15 @@ Ground BuildGround(const TrackLayout& layout, const CentreLine& line, const Segm
     }
 
     const double flat = layout.road.width * 0.5 + layout.road.shoulder;
-    const double reach = flat + layout.road.bank;
+    const double bank = std::max(1e-3, double(layout.road.bank));
+    // The bank widens where the road stands high above the ground or low below it, so no bank is
+    // steeper than a buggy that left the road can climb back up; up to kMaxBankWidening times
+    // its width, beyond which the ground stays as steep as that allows.
+    const double reach = flat + bank * kMaxBankWidening;
+    // Under the road itself a vertex takes the lowest road height nearby, so the ground never
+    // pokes through; from about a cell beyond the road's edge it takes the road's own height,
+    // so the shoulders beside a jump's ramp rise with it instead of leaving a wall of road.
+    const double underRoad = layout.road.width * 0.5 + 1.5 * cell;
     std::vector<double> roadDist(count, std::numeric_limits<double>::infinity());
     std::vector<double> roadHeight(count, 0.0);
     for (int k = 0; k < n; ++k) {
@@ -146,7 +155,7 @@ Ground BuildGround(const TrackLayout& layout, const CentreLine& line, const Segm
         const int ix1 = std::min(res - 1, static_cast<int>(std::ceil((std::max(a.x, b.x) + reach - g.cornerX) / cell)));
         const int iz0 = std::max(0, static_cast<int>(std::floor((std::min(a.z, b.z) - reach - g.cornerZ) / cell)));
         const int iz1 = std::min(res - 1, static_cast<int>(std::ceil((std::max(a.z, b.z) + reach - g.cornerZ) / cell)));
-        const double ha = lowRoad[static_cast<size_t>(k)], hb = lowRoad[static_cast<size_t>((k + 1) % n)];
+        const double la = lowRoad[static_cast<size_t>(k)], lb = lowRoad[static_cast<size_t>((k + 1) % n)];
         for (int iz = iz0; iz <= iz1; ++iz) {
             for (int ix = ix0; ix <= ix1; ++ix) {
                 const double px = g.cornerX + ix * cell, pz = g.cornerZ + iz * cell;
@@ -155,7 +164,7 @@ Ground BuildGround(const TrackLayout& layout, const CentreLine& line, const Segm
                 const size_t v = size_t(iz) * size_t(res) + size_t(ix);
                 if (d < roadDist[v]) {
                     roadDist[v] = d;
-                    roadHeight[v] = ha + (hb - ha) * t;
+                    roadHeight[v] = d < underRoad ? la + (lb - la) * t : a.y + (b.y - a.y) * t;
                 }
             }
         }
@@ -164,7 +173,13 @@ Ground BuildGround(const TrackLayout& layout, const CentreLine& line, const Segm
         const double d = roadDist[v];
         if (!(d < reach)) continue;
         const double carved = roadHeight[v] - kGroundBelowRoad;
-        height[v] = d <= flat ? carved : Mix(carved, height[v], Smooth(flat, reach, d));
+        if (d <= flat) {
+            height[v] = carved;
+            continue;
+        }
+        // A smooth step over width w rises at most 1.5 h / w.
+        const double width = std::clamp(1.5 * std::fabs(height[v] - carved) / kMaxBankSlope, bank, bank * kMaxBankWidening);
+        height[v] = Mix(carved, height[v], Smooth(flat, flat + width, d));
     }
 
     auto data = std::make_shared<engine::TerrainData>();
