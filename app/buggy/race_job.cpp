@@ -25,6 +25,8 @@ namespace {
 constexpr float kMaxRaceSeconds = 15.0f * 60.0f;
 // Once the player is through, the others get this long to cross the line too.
 constexpr float kGraceAfterPlayer = 180.0f;
+// The finish handler pays out this long after the player's finish at the latest.
+constexpr double kPayoutWait = 1.0;
 
 std::string FormatTime(float seconds) { return Velomark::TimeFormatter(seconds); }
 
@@ -139,8 +141,12 @@ int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
     char simulated[96];
     std::snprintf(simulated, sizeof simulated, "Race job: %.1f s simulated in %d frames", double(Time::time()), frames);
     Log::Info(simulated);
-    // Let the finish handler pay out and save before the summary reads the record.
-    for (int i = 0; i < 10; ++i) runtime.RunFrame(dt);
+    // Let the finish handler pay out and save before the summary reads the record: it does so a
+    // moment after the player's finish, which may be the very frame the race ended on when the
+    // player came in last.
+    const double paidBy = playerFinishedAt >= 0.0f ? double(playerFinishedAt) + kPayoutWait : Time::time();
+    const long payoutCap = FrameLimits::CapFor(kPayoutWait, dt);
+    for (long i = 0; i < 10 || (Time::time() < paidBy && i < payoutCap); ++i) runtime.RunFrame(dt);
 
     json::Writer w;
     w.BeginObject();

@@ -184,6 +184,7 @@ bool TimeOneRace(const std::filesystem::path& scratch) {
         std::printf("%-5d %10.2f %10.1f %14.0f %18.3f %10.1f\n", i + 1, run.wallSeconds, f.simulated,
                     f.simulated / run.wallSeconds, run.cpuSeconds * 1000.0 / (f.simulated * 5.0), double(run.peakKb) / 1024.0);
     }
+    std::printf("\n");
     return true;
 }
 
