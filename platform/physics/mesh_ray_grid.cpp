@@ -13,6 +13,8 @@ namespace {
 
 // Cells about this many metres across on the ground plane.
 constexpr float kCellMetres = 4.0f;
+// Rays whose bounds cover more cells than this go Bullet's way.
+constexpr int kMostCells = 4;
 
 int ShiftFor(float unitsPerMetre) {
     const float units = unitsPerMetre * kCellMetres;
@@ -179,6 +181,10 @@ bool MeshRayGrid::Cast(const btCollisionObject& object, const btVector3& fromWor
     unsigned short quantizedQueryAabbMax[3];
     bvh_->quantizeWithClamp(quantizedQueryAabbMin, rayAabbMin, 0);
     bvh_->quantizeWithClamp(quantizedQueryAabbMax, rayAabbMax, 1);
+    // A long ray over many cells meets fewer nodes in the tree than entries in the cells.
+    const int cellsCovered = ((quantizedQueryAabbMax[0] >> shiftX_) - (quantizedQueryAabbMin[0] >> shiftX_) + 1) *
+                             ((quantizedQueryAabbMax[2] >> shiftZ_) - (quantizedQueryAabbMin[2] >> shiftZ_) + 1);
+    if (cellsCovered > kMostCells) return false;
     Gather(quantizedQueryAabbMin, quantizedQueryAabbMax);
     if (found_.empty()) return true;
 

@@ -89,11 +89,17 @@ public:
         Record bullet, grid;
         btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(&object_), shape_.get(),
                                         object_.getWorldTransform(), bullet);
-        ASSERT_TRUE(grid_->Cast(object_, from, to, grid));
+        if (!grid_->Cast(object_, from, to, grid)) {
+            // Left to Bullet, untouched.
+            EXPECT_TRUE(grid.hits.empty());
+            ++declined_;
+            return;
+        }
         ExpectSame(bullet, grid, from, to);
         ++compared_;
         if (!bullet.hits.empty()) ++hit_;
     }
+    int declined() const { return declined_; }
     int compared() const { return compared_; }
     int hit() const { return hit_; }
     const MeshRayGrid* grid() const { return grid_.get(); }
@@ -106,11 +112,12 @@ private:
     std::unique_ptr<MeshRayGrid> grid_;
     mutable int compared_ = 0;
     mutable int hit_ = 0;
+    mutable int declined_ = 0;
 };
 
 void CompareMany(const Sheet& sheet, const btTransform& pose) {
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> across(-110.0f, 110.0f), up(-4.0f, 6.0f), reach(-40.0f, 40.0f);
+    std::uniform_real_distribution<float> across(-110.0f, 110.0f), up(-4.0f, 6.0f), reach(-4.0f, 4.0f);
     // Short wheel rays straight down, also exactly on the grid's edges and corners.
     for (int i = 0; i < 400; ++i) {
         const float x = i % 4 == 0 ? -100.0f + 2.5f * static_cast<float>(i % 80) : across(random);
@@ -123,16 +130,16 @@ void CompareMany(const Sheet& sheet, const btTransform& pose) {
         const btVector3 local(-25.0f + 0.2f * static_cast<float>(i), 2.0f, -24.0f + 0.1f * static_cast<float>(i));
         sheet.Compare(pose * local, pose * (local - btVector3(0, 5, 0)));
     }
-    // Long sensor rays in every direction, grazing and crossing.
+    // Sensor rays over a few cells in every direction, grazing and crossing.
     for (int i = 0; i < 600; ++i) {
         const btVector3 from(across(random), up(random), across(random));
         const btVector3 to = from + btVector3(reach(random), 0.3f * reach(random), reach(random));
         sheet.Compare(pose * from, pose * to);
     }
     // Along the axes and exactly along a row of shared edges.
-    sheet.Compare(pose * btVector3(-100, 0.0f, -50), pose * btVector3(100, 0.0f, -50));
-    sheet.Compare(pose * btVector3(-50, 0.3f, -100), pose * btVector3(-50, 0.3f, 100));
-    sheet.Compare(pose * btVector3(-100, -0.2f, -100), pose * btVector3(100, 0.2f, 100));
+    sheet.Compare(pose * btVector3(-50, 0.0f, -50), pose * btVector3(-47, 0.0f, -50));
+    sheet.Compare(pose * btVector3(-50, 0.3f, -50), pose * btVector3(-50, 0.3f, -46));
+    sheet.Compare(pose * btVector3(-52.5f, -0.2f, -52.5f), pose * btVector3(-50, 0.2f, -50));
 }
 
 TEST(MeshRayGrid, GivesBulletsHitsTrianglesAndTiesOnAMeshAtTheOrigin) {
@@ -140,6 +147,7 @@ TEST(MeshRayGrid, GivesBulletsHitsTrianglesAndTiesOnAMeshAtTheOrigin) {
     const Sheet sheet(pose);
     ASSERT_NE(sheet.grid(), nullptr);
     CompareMany(sheet, pose);
+    EXPECT_GT(sheet.compared(), 900);
     EXPECT_GT(sheet.hit(), sheet.compared() / 3);  // the rays meet the mesh, not only miss it
 }
 
@@ -150,12 +158,14 @@ TEST(MeshRayGrid, GivesBulletsHitsOnAPlacedAndTurnedMesh) {
     EXPECT_GT(sheet.hit(), sheet.compared() / 3);
 }
 
-TEST(MeshRayGrid, RaysOutsideTheMeshAndTooShortOnesNeedNoTriangles) {
+TEST(MeshRayGrid, RaysOutsideTheMeshMissAndLongOrEmptyOnesAreLeftToBullet) {
     const Sheet sheet(btTransform::getIdentity());
     sheet.Compare(btVector3(500, 1, 500), btVector3(500, -1, 500));
     sheet.Compare(btVector3(-500, 0, 0), btVector3(-300, 0, 0));
     EXPECT_EQ(sheet.hit(), 0);
-    // A ray with no length is left to Bullet.
+    // A ray across many cells and one with no length are left to Bullet.
+    sheet.Compare(btVector3(-100, 0.1f, -100), btVector3(100, -0.1f, 100));
+    EXPECT_EQ(sheet.declined(), 1);
     Record r;
     EXPECT_FALSE(sheet.grid()->Cast(sheet.object(), btVector3(1, 0, 1), btVector3(1, 0, 1), r));
 }
