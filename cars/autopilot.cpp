@@ -70,17 +70,17 @@ bool Autopilot::FindPieces() {
     return ready;
 }
 
-Vector3 Autopilot::PointAhead(float distance) const { return line_.PointAhead(car->transform().position(), distance); }
-
 void Autopilot::Update() {
     if (!FindPieces()) return;
     vehicleHandling& c = *car;
     const engine::Transform& t = c.transform();
     line_.Follow(t.position());
     const float speed = c._VehicleSpeed();
+    // Points along the waypoint line from the car's place on it.
+    Velomark::TrackLine::Walk ahead = line_.WalkFrom(t.position());
 
     // Steering: the arc through a point ahead, turned into the input that gives that wheel angle.
-    const Vector3 target = PointAhead(lookAhead + lookAheadPerSpeed * std::max(speed, 0.0f));
+    const Vector3 target = ahead.PointAhead(lookAhead + lookAheadPerSpeed * std::max(speed, 0.0f));
     const Vector3 local = t.InverseTransformPoint(target);
     const float distance2 = std::max(local.x * local.x + local.z * local.z, 1.0f);
     const float curvature = 2.0f * local.x / distance2;
@@ -102,9 +102,9 @@ void Autopilot::Update() {
     for (float s = kSampleStep; s < brakeLookAhead; s += kSampleStep) {
         // The circle through three points a waypoint gap or so apart, so the line's corners at
         // the waypoints read as the bend they stand for.
-        const Vector3 a = PointAhead(std::max(s - kCurvatureBase, 0.0f));
-        const Vector3 b = PointAhead(s);
-        const Vector3 c = PointAhead(s + kCurvatureBase);
+        const Vector3 a = ahead.PointAhead(std::max(s - kCurvatureBase, 0.0f));
+        const Vector3 b = ahead.PointAhead(s);
+        const Vector3 c = ahead.PointAhead(s + kCurvatureBase);
         const float ab = Flat(b - a).magnitude();
         const float bc = Flat(c - b).magnitude();
         const float ac = Flat(c - a).magnitude();

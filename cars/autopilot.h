@@ -50,9 +50,6 @@ public:
 
 private:
     bool FindPieces();
-    // A point at `distance` along the waypoint line from the car's place on it.
-    engine::Vector3 PointAhead(float distance) const;
-
     Velomark::TrackLine line_;
     float allowedSpeed_ = 0.0f;
     float wantedSteering_ = 0.0f;

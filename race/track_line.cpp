@@ -63,14 +63,32 @@ void TrackLine::Follow(const Vector3& position) {
 }
 
 Vector3 TrackLine::PointAhead(const Vector3& position, float distance) const {
-    const int n = static_cast<int>(points_.size());
-    if (n < 2) return position;
+    if (points_.size() < 2) return position;
+    return WalkFrom(position).PointAhead(distance);
+}
+
+TrackLine::Walk TrackLine::WalkFrom(const Vector3& position) const {
+    Walk walk(*this);
+    walk.start_ = position;
+    if (points_.size() < 2) return walk;
     float along = 0.0f;
     SegmentDistance(position, At(next_ - 1), At(next_), along);
-    Vector3 from = At(next_ - 1) + (At(next_) - At(next_ - 1)) * along;
-    for (int i = next_; i < next_ + n; ++i) {
-        const Vector3 to = At(i);
-        const float length = Flat(to - from).magnitude();
+    walk.start_ = At(next_ - 1) + (At(next_) - At(next_ - 1)) * along;
+    return walk;
+}
+
+Vector3 TrackLine::Walk::PointAhead(float distance) {
+    const int n = static_cast<int>(line_->points_.size());
+    if (n < 2) return start_;
+    Vector3 from = start_;
+    for (int k = 0; k < n; ++k) {
+        if (static_cast<size_t>(k) == points_.size()) {
+            const Vector3 to = line_->At(line_->next_ + k);
+            points_.push_back(to);
+            lengths_.push_back(Flat(to - from).magnitude());
+        }
+        const Vector3& to = points_[static_cast<size_t>(k)];
+        const float length = lengths_[static_cast<size_t>(k)];
         if (length >= distance) return from + (to - from) * (length > 0.0f ? distance / length : 0.0f);
         distance -= length;
         from = to;

@@ -94,4 +94,44 @@ void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast)->Arg(20)->Arg(1000000);
 
+// A road as one triangle mesh along a 400 m loop, 10 m wide, in 2 m slices: a track's road.
+std::shared_ptr<Mesh> RoadLoop() {
+    auto mesh = std::make_shared<Mesh>();
+    constexpr int kSlices = 620;
+    constexpr float kRadius = 100.0f;
+    for (int i = 0; i <= kSlices; ++i) {
+        const float a = 6.2831853f * float(i) / float(kSlices);
+        const Vector3 centre(std::cos(a) * kRadius, 0.3f * std::sin(5.0f * a), std::sin(a) * kRadius);
+        const Vector3 out(std::cos(a), 0.0f, std::sin(a));
+        mesh->vertices.push_back(centre - out * 5.0f);
+        mesh->vertices.push_back(centre + out * 5.0f);
+        if (i > 0) {
+            const int b = 2 * (i - 1);
+            mesh->triangles.insert(mesh->triangles.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
+        }
+    }
+    return mesh;
+}
+
+// Wheel rays (1.5 m down, range 0) and sensor rays (25 m across the road, range 1) on the road.
+void BM_RaycastOnRoadMesh(benchmark::State& state) {
+    Physics::ResetForTests();
+    testing::World world(kStep);
+    GameObject::Create("road").AddComponent<MeshCollider>().sharedMesh = RoadLoop();
+    world.Step(1);
+    const bool sensor = state.range(0) != 0;
+    int i = 0;
+    long hits = 0;
+    for (auto _ : state) {
+        const float a = 0.0137f * float(i++);
+        const Vector3 on(std::cos(a) * 101.0f, 1.0f, std::sin(a) * 101.0f);
+        const Vector3 dir = sensor ? Vector3(-std::sin(a), -0.05f, std::cos(a)) : Vector3(0.0f, -1.0f, 0.0f);
+        RaycastHit hit;
+        hits += Physics::Raycast(on, dir, hit, sensor ? 25.0f : 1.5f) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastOnRoadMesh)->Arg(0)->Arg(1);
+
 }  // namespace

@@ -223,7 +223,7 @@ bool CastRay(const Rigidbody* ignore, const Vector3& origin, const Vector3& dire
     if (Span(*world, origin, dir, maxDistance, 0.0f, length)) {
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
         ClosestRay cb(MakeFilter(layerMask, triggers, ignore), from, to);
-        world->dynamics().rayTest(from, to, cb);
+        world->RayTest(from, to, cb);
         if (cb.best.collider) {
             ray.found = true;
             Fill(ray.hit, cb.best, length);
@@ -274,7 +274,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     if (!Span(*world, origin, dir, maxDistance, 0.0f, length)) return out;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     AllRay cb(MakeFilter(layerMask, triggers), from, to);
-    world->dynamics().rayTest(from, to, cb);
+    world->RayTest(from, to, cb);
     // Nearest first; equal distances keep collider creation order (the map's order).
     std::vector<const RayHitRecord*> sorted;
     for (const auto& [id, rec] : cb.hits) sorted.push_back(&rec);

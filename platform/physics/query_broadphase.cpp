@@ -24,13 +24,14 @@ struct Visit final : btDbvt::ICollide {
         : callback(cb), rayFrom(from), aabbMin(lo), aabbMax(hi) {}
     void Process(const btDbvtNode* leaf) override { Offer(static_cast<btBroadphaseProxy*>(leaf->data)); }
     void Offer(btBroadphaseProxy* proxy) {
+        if (Reaches(proxy)) callback.process(proxy);
+    }
+    bool Reaches(const btBroadphaseProxy* proxy) const {
         const btDbvtVolume& v = BulletLeaf(proxy);
         const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
         btScalar tmin = 1.0f;
-        if (btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f,
-                       callback.m_lambda_max)) {
-            callback.process(proxy);
-        }
+        return btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0.0f,
+                          callback.m_lambda_max);
     }
     btBroadphaseRayCallback& callback;
     const btVector3& rayFrom;
@@ -55,6 +56,7 @@ btBroadphaseProxy* QueryBroadphase::createProxy(const btVector3& aabbMin, const 
 void QueryBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     ++revision_;
     Untrack(proxy);
+    grids_.erase(proxy);
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
@@ -109,7 +111,33 @@ void QueryBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
     Visit visit(rayCallback, rayFrom, aabbMin, aabbMax);
     small_.rayTestInternal(small_.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                            rayCallback.m_lambda_max, aabbMin, aabbMax, stack_, visit);
-    for (btBroadphaseProxy* proxy : large_) visit.Offer(proxy);
+    for (btBroadphaseProxy* proxy : large_) {
+        if (!visit.Reaches(proxy)) continue;
+        if (rayResult_) {
+            const MeshRayGrid* grid = GridFor(proxy);
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (grid && grid->Cast(*object, rayFrom, rayTo, *rayResult_)) continue;
+        }
+        rayCallback.process(proxy);
+    }
+}
+
+const MeshRayGrid* QueryBroadphase::GridFor(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
+    if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+    MeshGrid& entry = grids_[proxy];
+    if (entry.shape != shape) {
+        entry.shape = shape;
+        entry.grid = MeshRayGrid::Build(*static_cast<const btBvhTriangleMeshShape*>(shape));
+    }
+    return entry.grid.get();
+}
+
+size_t QueryBroadphase::gridCount() const {
+    size_t n = 0;
+    for (const auto& [proxy, entry] : grids_) n += entry.grid ? 1 : 0;
+    return n;
 }
 
 }  // namespace engine::physics_detail

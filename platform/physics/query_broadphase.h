@@ -5,10 +5,14 @@
 // the large objects are tested one by one and the rest sit in a tree of their own, which the
 // ray walks instead. Pairs, overlaps and everything else stay Bullet's.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/physics/mesh_ray_grid.h"
 
 namespace engine::physics_detail {
 
@@ -34,7 +38,12 @@ public:
     // them meet the same objects.
     uint64_t revision() const { return revision_; }
 
-    // For tests: how the objects are split.
+    // The result of the world ray test under way, which large meshes then answer through their
+    // grids; without one (any other caller) every object goes Bullet's way.
+    void SetRayResult(btCollisionWorld::RayResultCallback* result) { rayResult_ = result; }
+
+    // For tests: how the objects are split, and how many large meshes have a grid.
+    size_t gridCount() const;
     size_t largeCount() const { return large_.size(); }
     size_t smallCount() const { return leaves_.size(); }
 
@@ -49,6 +58,14 @@ private:
     // Large objects in the order they came.
     std::vector<btBroadphaseProxy*> large_;
     btAlignedObjectArray<const btDbvtNode*> stack_;
+    // Grids of the large meshes, made at their first ray; each remembers the shape it was made for.
+    struct MeshGrid {
+        const btCollisionShape* shape = nullptr;
+        std::unique_ptr<MeshRayGrid> grid;  // null: this mesh goes Bullet's way
+    };
+    const MeshRayGrid* GridFor(const btBroadphaseProxy* proxy);
+    std::unordered_map<const btBroadphaseProxy*, MeshGrid> grids_;
+    btCollisionWorld::RayResultCallback* rayResult_ = nullptr;
     bool rebuild_ = false;  // objects came or went since the tree was last balanced
     uint64_t revision_ = 0;
 };

@@ -257,6 +257,12 @@ void PhysicsWorld::RemoveObject(btCollisionObject& object) {
     }
 }
 
+void PhysicsWorld::RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+    broadphase_->SetRayResult(&result);
+    dynamics_->rayTest(from, to, result);
+    broadphase_->SetRayResult(nullptr);
+}
+
 void PhysicsWorld::PrepareForQuery() {
     if (!structureDirty_ || stepping_) return;
     SyncStructure();

@@ -59,6 +59,8 @@ public:
     void RemoveObject(btCollisionObject& object);
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
     const btDiscreteDynamicsWorld& dynamics() const { return *dynamics_; }
+    // Bullet's ray test, with the hits on large meshes found by the broadphase's own search.
+    void RayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
     bool stepping() const { return stepping_; }
 
     // A ray cast and what it met. Cars look again in frames without a step, where nothing has
