@@ -298,49 +298,4 @@ ShapeSignature SignatureOf(const Collider& c, const Vector3& scale) {
     return s;
 }
 
-bool MatchesSignature(const Collider& c, const Vector3& scale, const ShapeSignature& s) {
-    const int known = c.impl()->kind;
-    const int kind = known >= 0 ? known : ShapeKindOf(c);
-    if (s.kind != kind || s.trigger != c.isTrigger() || s.layer != c.gameObject().layer()) return false;
-    const unsigned* b = s.bits;
-    bool same = true;
-    const auto check = [&b, &same](const Vector3& v) {
-        same = same && b[0] == Bits(v.x) && b[1] == Bits(v.y) && b[2] == Bits(v.z);
-        b += 3;
-    };
-    check(scale);
-    check(c.center);
-    check(Vector3(c.material.dynamicFriction, c.material.staticFriction, c.material.bounciness));
-    bool convex = false;
-    int direction = 0;
-    const void* data = nullptr;
-    switch (kind) {
-        case kBox:
-            check(static_cast<const BoxCollider&>(c).size);
-            break;
-        case kSphere:
-            check(Vector3(static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f));
-            break;
-        case kCapsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            direction = capsule.direction;
-            check(Vector3(capsule.radius, capsule.height, 0.0f));
-            break;
-        }
-        case kMesh: {
-            const auto& mesh = static_cast<const MeshCollider&>(c);
-            convex = mesh.convex;
-            data = mesh.sharedMesh.get();
-            break;
-        }
-        case kTerrain:
-            data = static_cast<const TerrainCollider&>(c).terrainData.get();
-            break;
-        default:
-            break;
-    }
-    // The bits past those of this kind are zero in every signature of the kind.
-    return same && s.convex == convex && s.direction == direction && s.data == data;
-}
-
 }  // namespace engine::physics_detail

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,51 @@ struct ShapeSignature {
     bool operator==(const ShapeSignature&) const = default;
 };
 ShapeSignature SignatureOf(const Collider& collider, const Vector3& scale);
-// SignatureOf(collider, scale) == signature, without building one: asked of every collider in
-// every step.
-bool MatchesSignature(const Collider& collider, const Vector3& scale, const ShapeSignature& signature);
+// SignatureOf(collider, scale) == signature for a collider of that ShapeKind, without building one:
+// asked of every collider in every step, so it is inlined into that pass.
+inline bool MatchesSignature(const Collider& c, int kind, const Vector3& scale, const ShapeSignature& s) {
+    if (s.kind != kind || s.trigger != c.isTrigger() || s.layer != c.gameObject().layer()) return false;
+    const unsigned* b = s.bits;
+    // Differing bits gathered without a branch per field: asked of hundreds of colliders a step.
+    unsigned differ = 0;
+    const auto check = [&b, &differ](const Vector3& v) {
+        differ |= (b[0] ^ std::bit_cast<unsigned>(v.x)) | (b[1] ^ std::bit_cast<unsigned>(v.y)) |
+                  (b[2] ^ std::bit_cast<unsigned>(v.z));
+        b += 3;
+    };
+    check(scale);
+    check(c.center);
+    check(Vector3(c.material.dynamicFriction, c.material.staticFriction, c.material.bounciness));
+    bool convex = false;
+    int direction = 0;
+    const void* data = nullptr;
+    switch (kind) {
+        case kBox:
+            check(static_cast<const BoxCollider&>(c).size);
+            break;
+        case kSphere:
+            check(Vector3(static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f));
+            break;
+        case kCapsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            direction = capsule.direction;
+            check(Vector3(capsule.radius, capsule.height, 0.0f));
+            break;
+        }
+        case kMesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(c);
+            convex = mesh.convex;
+            data = mesh.sharedMesh.get();
+            break;
+        }
+        case kTerrain:
+            data = static_cast<const TerrainCollider&>(c).terrainData.get();
+            break;
+        default:
+            break;
+    }
+    // The bits past those of this kind are zero in every signature of the kind.
+    return differ == 0 && s.convex == convex && s.direction == direction && s.data == data;
+}
 
 }  // namespace engine::physics_detail

@@ -383,7 +383,7 @@ void PhysicsWorld::SyncStructure() {
         Vector3 scale = Vector3::one();
         if (role != Role::None) {
             scale = ci.chainScale;
-            if (!MatchesSignature(c, scale, ci.signature)) {
+            if (!MatchesSignature(c, ci.kind >= 0 ? ci.kind : ShapeKindOf(c), scale, ci.signature)) {
                 changed = true;
                 ci.signature = SignatureOf(c, scale);
                 ci.pinned = DataOf(c);
