@@ -22,9 +22,8 @@ void AiTrackTargets::Start() {
         GameObject& target = GameObject::Create(calculator->gameObject().name() + " Target");
         target.transform().SetParent(&transform(), false);
         calculator->target = target.transform();
-        Lead lead{engine::Ref<JX_AI_NavMeshPathCalculator>(calculator), target.transform(), {}, {}, int(points.size())};
+        Lead lead{engine::Ref<JX_AI_NavMeshPathCalculator>(calculator), target.transform(), {}, {}, {}, points};
         lead.line.SetPoints(points);
-        lead.chased.SetPoints(points);
         leads_.push_back(std::move(lead));
     }
     if (leads_.empty()) return;
@@ -51,10 +50,15 @@ void AiTrackTargets::Update() {
 
 void AiTrackTargets::ChaseOnlyForward(Lead& lead, engine::Transform& chasedCar) {
     JX_AI_NavMeshPathCalculator& calculator = *lead.calculator.Get();
+    // Another car to chase is searched for along the whole loop, not near the last one's place.
+    if (lead.chasedCar.Get() != &chasedCar) {
+        lead.chasedCar = chasedCar;
+        lead.chased.SetPoints(lead.points);
+    }
     lead.chased.Follow(chasedCar.position());
     // Segments from this car's place forward to the chased car's; up to half the loop counts as
     // ahead. On the same segment the two are level, and driving on loses nothing.
-    const int count = std::max(1, lead.waypoints);
+    const int count = std::max(1, int(lead.points.size()));
     const int ahead = ((lead.chased.next() - lead.line.next()) % count + count) % count;
     const bool chasedIsAhead = ahead >= 1 && ahead <= count / 2;
     calculator.detour = chasedIsAhead ? engine::Ref<engine::Transform>() : lead.target;

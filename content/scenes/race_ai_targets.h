@@ -30,7 +30,8 @@ private:
         Velomark::TrackLine line;
         // Where the car this one is sent after lies on the lap.
         Velomark::TrackLine chased;
-        int waypoints = 0;
+        engine::Ref<engine::Transform> chasedCar;
+        Velomark::TransformRefs points;
     };
     // Sets or clears the detour of a car whose target is another car.
     static void ChaseOnlyForward(Lead& lead, engine::Transform& chasedCar);
