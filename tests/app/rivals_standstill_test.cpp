@@ -70,7 +70,7 @@ TEST_P(RivalsNeverStrand, NoCarStandsStillBeforeThePlayersFinishAndEveryRivalFin
 // Seeds away from the benchmark sweep's (101 onwards).
 INSTANTIATE_TEST_SUITE_P(Races, RivalsNeverStrand,
                          ::testing::Values(RaceCase{"forest:1", 1}, RaceCase{"forest:3", 2}, RaceCase{"forest:5", 3},
-                                           RaceCase{"desert:1", 2}, RaceCase{"desert:2", 1}, RaceCase{"desert:6", 5}),
+                                           RaceCase{"desert:1", 2}, RaceCase{"desert:2", 1}, RaceCase{"desert:6", 3}),
                          [](const ::testing::TestParamInfo<RaceCase>& info) {
                              std::string name = info.param.race;
                              for (char& ch : name)
