@@ -79,8 +79,24 @@ void JX_AI_Helper::Sensors() {
     }
     const float speed = body ? body->velocity().magnitude() : Mathf::Infinity;
     const float period = crawlReversal_ ? reverFor * float(1 + crawlRepeats_) : reverFor;
-    if (ai_sensors::ApplyReversingRule(reversing, reverCounter, reading.senstivity, speed, Time::deltaTime(),
-                                       {waitToReverse, period})) {
+    bool crawlStarts = ai_sensors::ApplyReversingRule(reversing, reverCounter, reading.senstivity, speed,
+                                                      Time::deltaTime(), {waitToReverse, period});
+    // A car rocking against something its centre ray loses and finds again reverses, drives on,
+    // reverses, each time for a moment; those moments run the shared counter out before it ever
+    // reaches waitToReverse, so the rule alone never starts the long reversal that frees the car.
+    // Crawling forward is timed on its own as well, across those moments.
+    if (speed >= ai_sensors::kCrawlSpeed || crawlReversal_) {
+        slowFor_ = 0.0f;
+    } else if (!reversing) {
+        slowFor_ += Time::deltaTime();
+    }
+    if (!crawlStarts && !crawlReversal_ && slowFor_ >= waitToReverse) {
+        reversing = true;
+        reverCounter = 0.0f;
+        crawlStarts = true;
+    }
+    if (crawlStarts) {
+        slowFor_ = 0.0f;
         crawlReversal_ = true;
         const Vector3 at = transform().position();
         const bool sameSpot = crawledBefore_ && Vector3::Distance(at, lastCrawlAt_) < kSameSpotDistance;

@@ -66,6 +66,9 @@ private:
     engine::Vector3 lastCrawlAt_;
     bool crawledBefore_ = false;
     int crawlRepeats_ = 0;
+    // Time driving forward below the crawl speed since the car last went faster or backed off
+    // from crawling, whatever the centre ray did in between.
+    float slowFor_ = 0.0f;
     bool missingCarLogged_ = false;
     bool missingBodyLogged_ = false;
 };

@@ -6,7 +6,7 @@ using namespace engine;
 
 void JX_AI_NavMeshPathCalculator::Update() {
     elapsed -= 1.0f;
-    const Transform* goal = target.Get();
-    if (!goal) return;
+    if (!target) return;
+    const Transform* goal = detour ? detour.Get() : target.Get();
     Navigation::CalculatePath(transform().position(), goal->position(), kAllAreas, path);
 }

@@ -13,6 +13,10 @@ public:
     // Written by the target switcher and the menu backdrop. While it is empty (never set, or its
     // object destroyed) no path is computed and the last one stays.
     engine::Ref<engine::Transform> target;
+    // While set, the path leads here and not to the target. The race's targets set it for a car
+    // sent after another car while that car is behind it on the lap: heading straight for it, the
+    // chaser would turn round on the road and meet the field head on.
+    engine::Ref<engine::Transform> detour;
     // From the car to the target; zero corners when the target cannot be reached or either end
     // is off the mesh.
     engine::NavMeshPath path;

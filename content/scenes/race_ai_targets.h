@@ -2,7 +2,8 @@
 // Where the AI cars of a race drive: each AI car's path calculator gets a target of its own that
 // runs a little ahead of the car along the track's waypoints, so the navigation path leads round
 // the track. The target switcher only fills calculators that have no target, so these stay,
-// apart from the one car it sends after the player's.
+// apart from the one car it sends after the player's. That car chases while the car it is after
+// is ahead of it on the lap; while that car is behind, it drives on round the track.
 #include <vector>
 
 #include "cars/ai/jx_ai_nav_mesh_path_calculator.h"
@@ -27,7 +28,13 @@ private:
         engine::Ref<JX_AI_NavMeshPathCalculator> calculator;
         engine::Ref<engine::Transform> target;
         Velomark::TrackLine line;
+        // Where the car this one is sent after lies on the lap.
+        Velomark::TrackLine chased;
+        engine::Ref<engine::Transform> chasedCar;
+        Velomark::TransformRefs points;
     };
+    // Sets or clears the detour of a car whose target is another car.
+    static void ChaseOnlyForward(Lead& lead, engine::Transform& chasedCar);
     std::vector<Lead> leads_;
 };
 

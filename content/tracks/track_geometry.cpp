@@ -26,6 +26,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Road edges fold down under the ground so no seam shows between road and terrain.
 constexpr double kSkirtWidth = 0.8;
 constexpr double kSkirtDrop = 0.35;
+// Rise over run of the part of a skirt that reaches down beside a jump.
+constexpr double kSkirtSlope = 0.5;
 constexpr float kGateHeight = 8.0f;
 // Grip an AI buggy can count on in a bend, for the suggested braking speeds.
 constexpr double kCorneringGrip = 7.0;
@@ -203,14 +205,24 @@ private:
         auto mesh = std::make_shared<engine::Mesh>();
         mesh->name = L_.name + " road";
         const double half = L_.road.width * 0.5;
-        const double lateral[4] = {-(half + kSkirtWidth), -half, half, half + kSkirtWidth};
-        const double drop[4] = {kSkirtDrop, 0.0, 0.0, kSkirtDrop};
         const float u[4] = {0.0f, 0.06f, 0.94f, 1.0f};
         const int n = line_.count();
+        // The ground just beside the road lies as low as the road's lowest point within a height
+        // cell or so (see the terrain), so beside a jump's ramp the road stands above it. There
+        // the skirt reaches down to that ground in a slope a buggy can drive, instead of leaving
+        // an edge over a gap that beaches a buggy on its belly.
+        const double cell = double(L_.terrain.size) / double(L_.terrain.resolution - 1);
+        const int window = std::max(1, static_cast<int>(std::ceil(1.5 * cell / line_.step)));
         // The first cross-section is repeated at the end so the texture runs on across the seam.
         for (int k = 0; k <= n; ++k) {
             const LineSample& c = line_.at(k);
             const double s = k == n ? line_.length : c.s;
+            double low = c.y;
+            for (int j = -window; j <= window; ++j) low = std::min(low, line_.at(k + j).y);
+            const double deeper = c.y - low;
+            const double skirt = kSkirtWidth + deeper / kSkirtSlope;
+            const double lateral[4] = {-(half + skirt), -half, half, half + skirt};
+            const double drop[4] = {kSkirtDrop + deeper, 0.0, 0.0, kSkirtDrop + deeper};
             for (int i = 0; i < 4; ++i) {
                 mesh->vertices.push_back(V(c.x + c.fz * lateral[i], c.y - drop[i], c.z - c.fx * lateral[i]));
                 mesh->uv.emplace_back(u[i], float(s / 8.0));

@@ -229,6 +229,28 @@ TEST_F(AiTest, AnObstacleUnderTheCentreRayKeepsTheCarReversingUntilItGoes) {
     EXPECT_EQ(ai.car->_AccelerationInput(), 1.0f);
 }
 
+// Rocking against something the centre ray loses and finds again, the car only ever reverses for
+// a moment; crawling forward across those moments still starts the long reversal that frees it.
+TEST_F(AiTest, ACarWhoseCentreRayFlickersStillBacksOffForAWholePeriod) {
+    AiCar ai;
+    Ref<GameObject> blocker;
+    Build([&](Scene& s) {
+        ai = StillAiCar(s);
+        blocker = &Box(s, "post", {0, 1, 7}, {2, 2, 2});
+    });
+    std::vector<float> throttle;
+    for (int i = 0; i < 400; ++i) {
+        // Seen for 0.2 s, lost for 0.2 s.
+        blocker->SetActive((i / 10) % 2 == 0);
+        Step();
+        throttle.push_back(ai.car->_AccelerationInput());
+    }
+    float longest = 0.0f;
+    for (const auto& r : Runs(throttle))
+        if (r.value < 0.0f) longest = std::max(longest, r.frames * kStep);
+    EXPECT_NEAR(longest, 1.5f, 2.5f * kStep) << "a whole reverFor, not the moments the ray sees the post";
+}
+
 TEST_F(AiTest, AboveTheTopSpeedTheThrottleKeepsItsLastValue) {
     AiCar ai;
     Build([&](Scene& s) { ai = StillAiCar(s); });

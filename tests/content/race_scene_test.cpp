@@ -314,6 +314,64 @@ TEST_F(RaceSceneTest, AiCarsFollowTargetsAheadOnTheTrackAndOnePursuesThePlayer) 
     }
 }
 
+// The rival sent after the player's car: its route and its car's body once the race is on.
+struct Pursuit {
+    JX_AI_NavMeshPathCalculator* route = nullptr;
+    GameObject* player = nullptr;
+};
+
+Pursuit FindPursuit() {
+    Pursuit p;
+    p.player = GameObject::FindWithTag("PlayerCar");
+    for (JX_AI_NavMeshPathCalculator* route : FindObjectsOfType<JX_AI_NavMeshPathCalculator>())
+        if (route->target && route->target->CompareTag("PlayerCar")) p.route = route;
+    return p;
+}
+
+void Hold(GameObject& car) {
+    Rigidbody* body = car.transform().root().gameObject().GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->SetKinematic(true);
+}
+
+// With the player's car held on the grid, the rival sent after it races on round the lap
+// rather than turning round on the road to meet it.
+TEST_F(RaceSceneTest, ThePursuerDrivesOnWhileThePlayersCarIsBehindIt) {
+    Load("ForestBeachEnvTrack2", 0);
+    world_.Step();
+    Race_Manager* m = Manager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(world_.RunUntil([&] { return m->IsRaceStarted && FindPursuit().route; }, 15.0f));
+    const Pursuit p = FindPursuit();
+    ASSERT_NE(p.player, nullptr);
+    Hold(*p.player);
+    const Vector3 grid = p.player->transform().position();
+    world_.RunFor(20.0f);
+    EXPECT_GT((p.route->transform().position() - grid).magnitude(), 120.0f) << "far round the lap";
+    ASSERT_TRUE(p.route->detour);
+    EXPECT_EQ(p.route->detour->name(), p.route->gameObject().name() + " Target");
+}
+
+// Held on the grid itself, the rival sees the player's car drive ahead and chases it.
+TEST_F(RaceSceneTest, ThePursuerChasesThePlayersCarOnceItIsAhead) {
+    Load("ForestBeachEnvTrack2", 0);
+    GameObject::Create("Autopilot").AddComponent<cars::Autopilot>();
+    world_.Step();
+    Race_Manager* m = Manager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(world_.RunUntil([&] { return m->IsRaceStarted && FindPursuit().route; }, 15.0f));
+    const Pursuit p = FindPursuit();
+    ASSERT_NE(p.player, nullptr);
+    Hold(p.route->gameObject());
+    const Vector3 grid = p.player->transform().position();
+    ASSERT_TRUE(world_.RunUntil([&] { return (p.player->transform().position() - grid).magnitude() > 60.0f; }, 30.0f))
+        << "the player's car drives off";
+    world_.Step();
+    EXPECT_FALSE(p.route->detour);
+    ASSERT_GE(p.route->path.corners.size(), 2u);
+    EXPECT_LT((p.route->path.corners.back() - p.player->transform().position()).magnitude(), 5.0f) << "the path leads to it";
+}
+
 // ---- bad input ----
 
 std::string ReadFile(const std::filesystem::path& p) {

@@ -280,6 +280,26 @@ TEST_P(ShippedTrack, RoadLiesJustAboveTheGround) {
     for (const Vector3& n : g().road->normals) EXPECT_GT(n.y, 0.5f);
 }
 
+// The road's edges come down to the ground, beside a jump's ramp too: an edge standing over a
+// gap beaches a buggy that drives under it on its belly.
+TEST_P(ShippedTrack, TheRoadsEdgesReachTheGround) {
+    ASSERT_TRUE(g().road);
+    const std::vector<Vector3>& v = g().road->vertices;
+    ASSERT_EQ(v.size() % 4, 0u);
+    float worst = 0.0f;
+    std::string where;
+    for (size_t k = 0; k < v.size(); k += 4) {
+        for (size_t edge : {k, k + 3}) {
+            const float gap = v[edge].y - g().TerrainHeight(v[edge].x, v[edge].z);
+            if (gap > worst) {
+                worst = gap;
+                where = v[edge].ToString();
+            }
+        }
+    }
+    EXPECT_LT(worst, 0.3f) << "the road's edge stands above the ground at " << where;
+}
+
 // Fences stand in runs of overlapping 4 m lengths, so no buggy slips between two of them and is
 // caught behind the barrier.
 TEST_P(ShippedTrack, FencesStandInRunsWithoutGaps) {
