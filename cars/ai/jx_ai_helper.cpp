@@ -69,7 +69,9 @@ void JX_AI_Helper::Sensors() {
     ai_sensors::SensorReading reading =
         ai_sensors::ReadSensors(transform(), CarRigidBody.Get(), settings, Constants::TAG_PLAYER_CAR);
     flag = reading.flag;
-    if (reading.centre == ai_sensors::CentreRay::Obstacle) reversing = true;
+    const bool drivingOut = forwardOutFor_ > 0.0f;
+    if (drivingOut) forwardOutFor_ = std::max(0.0f, forwardOutFor_ - Time::deltaTime());
+    if (reading.centre == ai_sensors::CentreRay::Obstacle && !drivingOut) reversing = true;
     if (reading.centre == ai_sensors::CentreRay::Nothing && !crawlReversal_) reversing = false;
 
     const Rigidbody* body = CarRigidBody.Get();
@@ -105,6 +107,22 @@ void JX_AI_Helper::Sensors() {
         crawledBefore_ = true;
     }
     if (!reversing) crawlReversal_ = false;
+
+    if (reading.centre == ai_sensors::CentreRay::Obstacle && !crawlReversal_ && !drivingOut) {
+        if (noHeadwayFor_ == 0.0f) noHeadwayFrom_ = transform().position();
+        noHeadwayFor_ += Time::deltaTime();
+        if (noHeadwayFor_ >= kNoHeadwayTime) {
+            noHeadwayFor_ = 0.0f;
+            if (Vector3::Distance(transform().position(), noHeadwayFrom_) < kNoHeadwayDistance) {
+                slowFor_ = 0.0f;
+                reverCounter = 0.0f;
+                reversing = false;
+                forwardOutFor_ = reverFor;
+            }
+        }
+    } else {
+        noHeadwayFor_ = 0.0f;
+    }
 
     if (flag != 0) AvoidSteer(reading.senstivity);
 }

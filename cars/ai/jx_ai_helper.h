@@ -54,6 +54,10 @@ public:
     // the same thing; each such repeat backs off one period longer, up to kMaxReversalPeriods.
     static constexpr float kSameSpotDistance = 5.0f;
     static constexpr int kMaxReversalPeriods = 4;
+    // A car its centre ray keeps reversing that gets less than kNoHeadwayDistance (m) in
+    // kNoHeadwayTime (s) drives forward instead for reverFor, steering for its path.
+    static constexpr float kNoHeadwayTime = 6.0f;
+    static constexpr float kNoHeadwayDistance = 0.5f;
 
 private:
     // A reversal started by crawling runs its whole period even with nothing under the centre
@@ -69,6 +73,12 @@ private:
     // Time driving forward below the crawl speed since the car last went faster or backed off
     // from crawling, whatever the centre ray did in between.
     float slowFor_ = 0.0f;
+    // Reverse torque is about half the forward torque, so a small rise behind a car whose centre
+    // ray sees a fence holds it reversing on the spot for good. Time spent reversing without
+    // headway, and what is left of the forward drive that ends it (the centre ray is ignored).
+    float noHeadwayFor_ = 0.0f;
+    engine::Vector3 noHeadwayFrom_;
+    float forwardOutFor_ = 0.0f;
     bool missingCarLogged_ = false;
     bool missingBodyLogged_ = false;
 };

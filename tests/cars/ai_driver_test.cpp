@@ -229,6 +229,52 @@ TEST_F(AiTest, AnObstacleUnderTheCentreRayKeepsTheCarReversingUntilItGoes) {
     EXPECT_EQ(ai.car->_AccelerationInput(), 1.0f);
 }
 
+// Reverse torque is about half the forward torque, so a small rise behind a car with a fence
+// under its centre ray can hold it reversing on the spot; after 6 s with less than 0.5 m made it
+// drives forward for one reverFor instead. A car that does back away keeps reversing.
+TEST_F(AiTest, AReversalThatMakesNoHeadwayGivesWayToDrivingForwardForAPeriod) {
+    struct Case {
+        const char* name;
+        float backPerFrame;  // m the test moves the car and its blocker back each frame
+        bool drivesOut;
+    };
+    for (const Case& c : {Case{"HeldOnTheSpot", 0.0f, true}, Case{"CreepingBackUnderTheLimit", 0.0015f, true},
+                          Case{"BackingAway", 0.01f, false}}) {
+        SCOPED_TRACE(c.name);
+        AiCar ai;
+        Ref<GameObject> blocker;
+        Build([&](Scene& s) {
+            ai = StillAiCar(s);
+            blocker = &CarBody(s, "Other AI car", "AI", "AI", {0, 1, 7}).gameObject();
+        });
+        std::vector<float> throttle;
+        for (int i = 0; i < 500; ++i) {
+            const Vector3 back(0.0f, 0.0f, -c.backPerFrame * float(i));
+            ai.root->transform().SetPosition(Vector3(0.0f, 1.0f, 0.0f) + back);
+            blocker->transform().SetPosition(Vector3(0.0f, 1.0f, 7.0f) + back);
+            Step();
+            throttle.push_back(ai.car->_AccelerationInput());
+        }
+        int firstForwardRun = -1;
+        float longestForward = 0.0f;
+        int frame = 0;
+        for (const auto& r : Runs(throttle)) {
+            if (r.value > 0.0f && frame > 0) {
+                longestForward = std::max(longestForward, r.frames * kStep);
+                if (r.frames > 1 && firstForwardRun < 0) firstForwardRun = frame;
+            }
+            frame += r.frames;
+        }
+        if (c.drivesOut) {
+            EXPECT_NEAR(longestForward, 1.5f, 4.0f * kStep) << "one reverFor forward, centre ray or not";
+            EXPECT_NEAR(firstForwardRun * kStep, 6.0f, 0.2f) << "after 6 s of reversing";
+            EXPECT_EQ(throttle.back(), -1.0f) << "the centre ray reverses it again afterwards";
+        } else {
+            EXPECT_LE(longestForward, 2.0f * kStep) << "only the one frame that ends each period";
+        }
+    }
+}
+
 // Rocking against something the centre ray loses and finds again, the car only ever reverses for
 // a moment; crawling forward across those moments still starts the long reversal that frees it.
 TEST_F(AiTest, ACarWhoseCentreRayFlickersStillBacksOffForAWholePeriod) {
