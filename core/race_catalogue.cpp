@@ -36,7 +36,7 @@ CatalogueRace ReadRace(const Reader& r, const Tree& node, const std::string& at)
     const std::string env = r.String(node, at, "environment");
     race.environment = EnvironmentNumber(env);
     if (race.environment < 0) r.Fail(Reader::Join(at, "environment"), "must be \"forest\" or \"desert\" (got \"" + env + "\")");
-    race.track = r.Integer(node, at, "track", 1, kTracksPerEnvironment);
+    race.track = static_cast<int>(r.Integer(node, at, "track", 1, kTracksPerEnvironment));
     race.scene = r.String(node, at, "scene");
     race.layout = r.String(node, at, "layout");
     // Layout names become file names under the track data folder.

@@ -1,21 +1,15 @@
 #include "content/tracks/track_layout.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <utility>
 
+#include "platform/json/checked_reader.h"
 #include "platform/json/tree.h"
 
 using engine::json::Tree;
 
 namespace content::tracks {
-
-std::string TrackError::ToString() const {
-    if (field.empty()) return file + ": " + message;
-    return file + ": field '" + field + "' " + message;
-}
 
 const char* EnvironmentName(Environment e) {
     switch (e) {
@@ -38,110 +32,17 @@ const char* PropKindName(PropKind k) {
 
 namespace {
 
-// Thrown inside the reader only; the public functions turn it into their error result, so a bad
-// file can never escape as an exception.
-struct LayoutFailure {
-    TrackError error;
-};
+using engine::json::Range;
 
-std::string Join(const std::string& prefix, std::string_view key) {
-    return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
-}
+std::string Join(const std::string& prefix, std::string_view key) { return engine::json::CheckedReader::Join(prefix, key); }
 
-std::string Num(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-
-// Inclusive or exclusive bounds of a number, so each message can say exactly what is allowed.
-struct Range {
-    double lo;
-    double hi;
-    bool loOpen = false;
-};
-
-class Reader {
+class Reader : public engine::json::CheckedReader {
 public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
-        throw LayoutFailure{TrackError{file_, field, message}};
-    }
-
-    // Typos in field names would otherwise silently fall back to nothing, so every member must be known.
-    void OnlyKnown(const Tree& obj, const std::string& prefix, std::initializer_list<const char*> known) const {
-        for (const std::string& key : obj.Keys()) {
-            bool found = false;
-            for (const char* k : known) found = found || key == k;
-            if (!found) Fail(Join(prefix, key), "is not a known field");
-        }
-    }
-
-    Tree Object(const Tree& parent, const std::string& prefix, std::string_view key) const {
-        const std::string field = Join(prefix, key);
-        if (!parent.Has(key)) Fail(field, "is missing");
-        Tree node = parent[key];
-        if (!node.IsObject()) Fail(field, "must be an object");
-        return node;
-    }
-
-    Tree Array(const Tree& parent, const std::string& prefix, std::string_view key) const {
-        const std::string field = Join(prefix, key);
-        if (!parent.Has(key)) Fail(field, "is missing");
-        Tree node = parent[key];
-        if (!node.IsArray()) Fail(field, "must be an array");
-        return node;
-    }
-
-    double CheckNumber(const Tree& node, const std::string& field, Range r) const {
-        if (!node.IsNumber()) Fail(field, "must be a number");
-        const double v = node.AsDouble(std::nan(""));
-        if (!std::isfinite(v)) Fail(field, "must be a finite number");
-        const bool belowLo = r.loOpen ? !(v > r.lo) : !(v >= r.lo);
-        if (belowLo || v > r.hi) {
-            const std::string lo = r.loOpen ? "above " + Num(r.lo) : "at least " + Num(r.lo);
-            Fail(field, "must be " + lo + " and at most " + Num(r.hi) + " (got " + Num(v) + ")");
-        }
-        return v;
-    }
-
-    float Float(const Tree& parent, const std::string& prefix, std::string_view key, Range r) const {
-        const std::string field = Join(prefix, key);
-        if (!parent.Has(key)) Fail(field, "is missing");
-        return static_cast<float>(CheckNumber(parent[key], field, r));
-    }
-
-    std::int64_t Integer(const Tree& parent, const std::string& prefix, std::string_view key, std::int64_t lo,
-                         std::int64_t hi) const {
-        const std::string field = Join(prefix, key);
-        if (!parent.Has(key)) Fail(field, "is missing");
-        const Tree node = parent[key];
-        if (!node.IsInteger()) Fail(field, "must be a whole number");
-        const std::int64_t v = node.AsInt64(lo - 1);
-        if (v < lo || v > hi) {
-            Fail(field, "must be from " + std::to_string(lo) + " to " + std::to_string(hi) + " (got " +
-                            node.Dump() + ")");
-        }
-        return v;
-    }
-
-    std::string String(const Tree& parent, const std::string& prefix, std::string_view key) const {
-        const std::string field = Join(prefix, key);
-        if (!parent.Has(key)) Fail(field, "is missing");
-        const Tree node = parent[key];
-        if (!node.IsString()) Fail(field, "must be a string");
-        std::string s = node.AsString();
-        if (s.empty()) Fail(field, "must not be empty");
-        return s;
-    }
+    using CheckedReader::CheckedReader;
 
     void Forbid(const Tree& root, std::string_view key, const char* environment) const {
         if (root.Has(key)) Fail(std::string(key), std::string("belongs to ") + environment + " layouts");
     }
-
-private:
-    std::string file_;
 };
 
 NoiseParams ReadNoise(const Reader& r, const Tree& parent, const std::string& prefix) {
@@ -306,7 +207,7 @@ TrackLayout ReadLayout(const Reader& r, const Tree& root, const std::string& fil
         const Tree rows = r.Array(pu, "powerUps", "rows");
         for (std::size_t i = 0; i < rows.Size(); ++i) {
             const std::string p = "powerUps.rows[" + std::to_string(i) + "]";
-            L.powerUps.rows.push_back(static_cast<float>(r.CheckNumber(rows.At(i), p, {0, 0.999})));
+            L.powerUps.rows.push_back(static_cast<float>(r.Number(rows.At(i), p, {0, 0.999})));
         }
         L.powerUps.perRow = static_cast<int>(r.Integer(pu, "powerUps", "perRow", 1, 8));
         L.powerUps.lift = r.Float(pu, "powerUps", "lift", {0, 5});
@@ -337,7 +238,7 @@ TrackLayout ReadLayout(const Reader& r, const Tree& root, const std::string& fil
             } else {
                 r.Fail(p, "is not a prop kind (tree, palm, rock, cactus)");
             }
-            w.weight = static_cast<float>(r.CheckNumber(kinds[key], p, {0, 1000}));
+            w.weight = static_cast<float>(r.Number(kinds[key], p, {0, 1000}));
             L.props.kinds.push_back(w);
         }
     }
@@ -352,34 +253,16 @@ std::filesystem::path& DataDir() {
 }  // namespace
 
 std::optional<TrackLayout> ParseLayout(std::string_view text, const std::string& file, TrackError* error) {
-    std::string parseError;
-    const std::optional<Tree> doc = Tree::Parse(text, &parseError);
-    if (!doc) {
-        if (error) *error = TrackError{file, "", "is not valid JSON: " + parseError};
-        return std::nullopt;
-    }
-    try {
-        return ReadLayout(Reader(file), *doc, file);
-    } catch (const LayoutFailure& f) {
-        if (error) *error = f.error;
-        return std::nullopt;
-    }
+    return engine::json::ReadChecked<TrackLayout>(
+        text, file, error, [&file](const engine::json::CheckedReader&, const Tree& root) {
+            return ReadLayout(Reader(file), root, file);
+        });
 }
 
 std::optional<TrackLayout> LoadLayoutFile(const std::filesystem::path& path, TrackError* error) {
-    const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = TrackError{file, "", "cannot be opened"};
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = TrackError{file, "", "cannot be read"};
-        return std::nullopt;
-    }
-    return ParseLayout(text.str(), file, error);
+    const std::optional<std::string> text = engine::json::ReadTextFile(path, error);
+    if (!text) return std::nullopt;
+    return ParseLayout(*text, path.string(), error);
 }
 
 std::optional<TrackLayout> LoadLayout(const std::string& name, TrackError* error) {

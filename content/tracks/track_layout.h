@@ -9,18 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/json/checked_reader.h"
+
 namespace content::tracks {
 
 // A layout or generation problem, always tied to the file it came from and, where there is one,
 // the field at fault ("road.width", "points[3].x").
-struct TrackError {
-    std::string file;
-    std::string field;
-    std::string message;
-
-    // "<file>: field '<field>' <message>", or "<file>: <message>" when no field is at fault.
-    std::string ToString() const;
-};
+using TrackError = engine::json::FieldError;
 
 enum class Environment { Island, Desert };
 enum class PropKind { Tree, Palm, Rock, Cactus, Fence };

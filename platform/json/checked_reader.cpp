@@ -50,7 +50,10 @@ Tree CheckedReader::Object(const Tree& parent, const std::string& prefix, std::s
 float CheckedReader::Float(const Tree& parent, const std::string& prefix, std::string_view key, Range r) const {
     const std::string field = Join(prefix, key);
     if (!parent.Has(key)) Fail(field, "is missing");
-    const Tree node = parent[key];
+    return static_cast<float>(Number(parent[key], field, r));
+}
+
+double CheckedReader::Number(const Tree& node, const std::string& field, Range r) const {
     if (!node.IsNumber()) Fail(field, "must be a number");
     const double v = node.AsDouble(std::nan(""));
     if (!std::isfinite(v)) Fail(field, "must be a finite number");
@@ -59,7 +62,7 @@ float CheckedReader::Float(const Tree& parent, const std::string& prefix, std::s
         const std::string lo = r.loOpen ? "above " + Num(r.lo) : "at least " + Num(r.lo);
         Fail(field, "must be " + lo + " and at most " + Num(r.hi) + " (got " + Num(v) + ")");
     }
-    return static_cast<float>(v);
+    return v;
 }
 
 bool CheckedReader::Bool(const Tree& parent, const std::string& prefix, std::string_view key) const {
@@ -70,16 +73,17 @@ bool CheckedReader::Bool(const Tree& parent, const std::string& prefix, std::str
     return node.AsBool();
 }
 
-int CheckedReader::Integer(const Tree& parent, const std::string& prefix, std::string_view key, int lo, int hi) const {
+std::int64_t CheckedReader::Integer(const Tree& parent, const std::string& prefix, std::string_view key, std::int64_t lo,
+                                    std::int64_t hi) const {
     const std::string field = Join(prefix, key);
     if (!parent.Has(key)) Fail(field, "is missing");
     const Tree node = parent[key];
     if (!node.IsInteger()) Fail(field, "must be a whole number");
-    const std::int64_t v = node.AsInt64(std::int64_t(lo) - 1);
+    const std::int64_t v = node.AsInt64(lo - 1);
     if (v < lo || v > hi) {
         Fail(field, "must be from " + std::to_string(lo) + " to " + std::to_string(hi) + " (got " + node.Dump() + ")");
     }
-    return static_cast<int>(v);
+    return v;
 }
 
 Tree CheckedReader::Array(const Tree& parent, const std::string& prefix, std::string_view key) const {

@@ -6,6 +6,7 @@
 //   json::FieldError error;
 //   std::optional<Car> car = json::ReadChecked<Car>(text, "car.json", &error, [](const json::CheckedReader& r,
 //                                                                               const json::Tree& root) { ... });
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -44,9 +45,12 @@ public:
     // Required members of each kind; `prefix` is the path of `parent` ("" at the root).
     Tree Object(const Tree& parent, const std::string& prefix, std::string_view key) const;
     float Float(const Tree& parent, const std::string& prefix, std::string_view key, Range range) const;
+    // A number already in hand (an array element), checked as `field`.
+    double Number(const Tree& node, const std::string& field, Range range) const;
     bool Bool(const Tree& parent, const std::string& prefix, std::string_view key) const;
     // A whole number from lo to hi.
-    int Integer(const Tree& parent, const std::string& prefix, std::string_view key, int lo, int hi) const;
+    std::int64_t Integer(const Tree& parent, const std::string& prefix, std::string_view key, std::int64_t lo,
+                         std::int64_t hi) const;
     Tree Array(const Tree& parent, const std::string& prefix, std::string_view key) const;
     // Not empty.
     std::string String(const Tree& parent, const std::string& prefix, std::string_view key) const;
