@@ -62,6 +62,10 @@ public:
     void Close();
 
     bool HasUnsavedChanges() const { return cleared_ || !dirty_.empty(); }
+    // Whether the last Save that had something to write failed, and how many saves have failed
+    // since the store was opened: what a caller checks to tell the player a save was lost.
+    bool LastSaveFailed() const { return lastSaveFailed_; }
+    int FailedSaves() const { return failedSaves_; }
     bool IsOpen() const { return db_ != nullptr || inMemory_; }
     // Empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return file_; }
@@ -84,6 +88,8 @@ private:
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last Save
     bool cleared_ = false;                      // DeleteAll since the last Save
     bool inMemory_ = false;
+    bool lastSaveFailed_ = false;
+    int failedSaves_ = 0;
     std::filesystem::path file_;
     std::unique_ptr<Database, DatabaseCloser> db_;
 };

@@ -337,6 +337,8 @@ bool PrefsStore::Save() {
     if (!db_) {
         Log::Warning("prefs: Save after Close of '" + file_.string() + "'; " + std::to_string(pending) +
                      " changes stay in memory only");
+        lastSaveFailed_ = true;
+        ++failedSaves_;
         return false;
     }
     sqlite3* db = db_->handle;
@@ -345,6 +347,8 @@ bool PrefsStore::Save() {
         if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
         Log::Error("prefs: could not save to '" + file_.string() + "': " + why + "; " + std::to_string(pending) +
                    " changes kept for the next save");
+        lastSaveFailed_ = true;
+        ++failedSaves_;
         return false;
     };
 
@@ -381,6 +385,7 @@ bool PrefsStore::Save() {
     if ((rc = Exec(db, "COMMIT")) != SQLITE_OK) return fail(rc);
     dirty_.clear();
     cleared_ = false;
+    lastSaveFailed_ = false;
     return true;
 }
 
