@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 struct Held {
+    pid_t owner;  // a forked child inherits this list but not the hold
     dev_t device;
     ino_t inode;
     std::weak_ptr<FolderLock> lock;
@@ -44,7 +45,8 @@ std::shared_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& loc
     }
 
     auto& held = HeldLocks();
-    std::erase_if(held, [](const Held& h) { return h.lock.expired(); });
+    const pid_t self = ::getpid();
+    std::erase_if(held, [&](const Held& h) { return h.lock.expired() || h.owner != self; });
     for (const Held& h : held) {
         if (h.device == st.st_dev && h.inode == st.st_ino) {
             ::close(fd);
@@ -65,7 +67,7 @@ std::shared_ptr<FolderLock> FolderLock::Acquire(const std::filesystem::path& loc
         return nullptr;
     }
     std::shared_ptr<FolderLock> lock(new FolderLock(fd));
-    held.push_back({st.st_dev, st.st_ino, lock});
+    held.push_back({self, st.st_dev, st.st_ino, lock});
     result = Result::Held;
     return lock;
 }

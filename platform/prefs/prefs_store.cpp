@@ -237,6 +237,10 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDi
         }
         return nullptr;
     }
+    std::error_code sizeError;
+    if (fs::is_regular_file(store->file_, sizeError) && fs::file_size(store->file_, sizeError) == 0 && !sizeError) {
+        Log::Warning("prefs: '" + name + "' is empty (0 bytes); starting a new store in it");
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* handle = nullptr;
         Connection c = Connect(store->file_, handle);
@@ -302,13 +306,21 @@ bool PrefsStore::Reattach() {
                    (held == FolderLock::Result::InUse ? std::string("another running process holds it") : reason));
         return false;
     }
-    sqlite3* handle = nullptr;
-    const Connection c = Connect(file_, handle);
-    db_.reset(new Database{handle});
-    if (c.outcome != Outcome::Ok) {
+    for (int attempt = 0;; ++attempt) {
+        sqlite3* handle = nullptr;
+        const Connection c = Connect(file_, handle);
+        db_.reset(new Database{handle});
+        if (c.outcome == Outcome::Ok) break;
         db_.reset();
-        Log::Error("prefs: cannot recreate '" + name + "': " + c.reason);
-        return false;
+        fs::path movedTo;
+        std::string moveError;
+        // What was put in its place is not ours to write over: keep it, as Open would.
+        if (c.outcome == Outcome::Failed || attempt > 0 || !MoveAside(file_, movedTo, moveError)) {
+            Log::Error("prefs: cannot recreate '" + name + "': " + c.reason + (moveError.empty() ? "" : "; " + moveError));
+            return false;
+        }
+        Log::Warning("prefs: '" + name + "' is not a usable prefs store (" + c.reason + "); moved it to '" +
+                     movedTo.string() + "'");
     }
     RememberFileIdentity();
     for (const auto& [key, value] : values_) dirty_.insert(key);
