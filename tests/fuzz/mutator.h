@@ -36,7 +36,8 @@ class Mutator {
   std::size_t max_size_ = 4096;
 };
 
-// Contents of every regular file directly in `dir`, in name order; empty if the folder is missing.
+// Contents of every regular file directly in `dir` (dot files aside), in name order; empty if the
+// folder is missing.
 std::vector<std::string> ReadFolder(const std::string& dir);
 
 }  // namespace buggy::fuzz
