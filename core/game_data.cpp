@@ -107,12 +107,7 @@ void GameData::LoadSettings() {
     // Any integer is a valid switch: 1 is on, every other value off.
     isSound = ReadSetting(SOUNDKEY, 1, -kAnyInt - 1, kAnyInt, rejected) == 1;
     isMusic = ReadSetting(MUSICKEY, 1, -kAnyInt - 1, kAnyInt, rejected) == 1;
-    // Settings are read again at each new record (a logout); one copy of the same values will do.
-    static std::string lastKept;
-    if (!rejected.empty() && rejected != lastKept) {
-        KeepAside("settings-rejected", rejected, "the settings");
-        lastKept = rejected;
-    }
+    if (!rejected.empty()) KeepAside("settings-rejected", rejected, "the settings");
 }
 
 void GameData::PushData() {
