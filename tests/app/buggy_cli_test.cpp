@@ -436,17 +436,18 @@ protected:
 };
 
 // A full disk, as the write limit of the process: no file may grow, so no save can be written.
-// (A permission bit would not stop a test run as root.) Another connection keeps the store's
-// shared files open, as a running game's would, so that opening it needs no write.
+// (A permission bit would not stop a test run as root.) A reader of the store keeps its shared
+// files open, so that opening the store needs no write.
 TEST_F(FailedSave, AFullDiskIsReportedAsNotSaved) {
-    auto holder = engine::PrefsStore::Open(dir_);
-    ASSERT_TRUE(holder);
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "prefs.db").c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
     RunResult r = Race([] {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit none{0, 0};
         setrlimit(RLIMIT_FSIZE, &none);
     });
-    holder.reset();
+    sqlite3_close(reader);
     ExpectNotSaved(r);
 }
 
