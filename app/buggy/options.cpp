@@ -13,9 +13,9 @@ namespace app {
 namespace {
 
 constexpr const char* kExitStatuses =
-    "Exit status: 0 done; 1 failed at run time (the record could not be saved, the screenshot was not\n"
-    "taken or written, the race scene did not load); 2 refused input (a bad command line, or an input\n"
-    "script or data file the game will not read).\n";
+    "Exit status: 0 done; 1 failed at run time (the race's record could not be saved, the screenshot\n"
+    "was not taken or could not be written); 2 refused input (a bad command line, an input script,\n"
+    "race or track file the game will not read, or no display for the window).\n";
 
 // Every option's text as given; each is checked and converted once parsing is through.
 struct RawOptions {

@@ -19,8 +19,8 @@ inline constexpr int kMaxLaps = 99;
 
 // The process exit status says which kind of outcome a run had.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitFailed = 1;   // failed at run time: a save, a screenshot, a scene
-inline constexpr int kExitRefused = 2;  // refused input: the command line or a file it names or reads
+inline constexpr int kExitFailed = 1;   // failed at run time: the record not saved, the screenshot not taken
+inline constexpr int kExitRefused = 2;  // refused input: the command line, or a file it names or reads
 
 struct Options {
     bool headless = false;
