@@ -4,10 +4,12 @@
 // and at rest. The PNGs are kept under <build>/artefacts/hud/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cars/controls.h"
@@ -180,10 +182,15 @@ TEST_P(HudPictures, ThePauseScreenAndTheEndPanelAsItGrowsInAndAtRest) {
     Render("end_panel_growing");
     world_.RunFor(0.6f);
     EXPECT_EQ(panel.transform().localScale(), Vector3::one());
+    // The stars a place in the first three earns.
+    for (const char* star : {"Star1", "Star2", "Star3"}) panel.transform().Find(star)->gameObject().GetComponent<Image>()->SetEnabled(true);
     const Picture p = Render("end_panel");
     const Rect r = panel.GetComponent<Image>()->ScreenRect();
     EXPECT_GE(r.x, 0.0f);
     EXPECT_LE(r.x + r.width, float(p.width) + 0.5f) << "the whole panel fits the window";
+    const Rect star = panel.transform().Find("Star2")->gameObject().GetComponent<Image>()->ScreenRect();
+    EXPECT_TRUE(Yellowish(p.At(star.x + star.width * 0.5f, star.y + star.height * 0.5f)));
+    EXPECT_FALSE(Yellowish(p.At(star.x + star.width * 0.05f, star.y + star.height * 0.95f))) << "a star, not a square";
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, HudPictures, ::testing::Values(Size{1280, 720}, Size{800, 600}),
