@@ -1,5 +1,6 @@
 #include "core/game_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -156,6 +157,8 @@ constexpr std::string_view kRecordMembers[] = {"score",      "coins",   "vehicle
 // Far more of one trap than a player can buy; a larger stock is a damaged record, and stopping
 // there leaves room for the additions a race makes.
 constexpr int kMaxTrapStock = 1'000'000;
+// The garage's levels run from 0 (as bought) to 4 (fully upgraded).
+constexpr int kMaxUpgradeLevel = 4;
 // A real record is about 1.5 KB; a much larger one carries something that is not ours.
 constexpr std::size_t kLargestRealRecord = 64 * 1024;
 // The longest stretch of a stored text a log line repeats.
@@ -184,6 +187,19 @@ public:
         const auto v = json::ParseIntText(GameData::Data::GetVal(name, tree));
         if (!v || *v < lowest || *v > highest) return Reject(where, tree[name], RangeText(lowest, highest), std::to_string(out));
         out = *v;
+    }
+    // A whole number that must lie in [lowest, highest]: one outside is brought to the nearer end
+    // with a warning (a level past the top is still the top level, not a reason to lose it).
+    void ClampedInt(const json::Tree& tree, const char* name, const std::string& where, int& out, int lowest,
+                    int highest) {
+        if (!tree.Has(name)) return;
+        const auto v = json::ParseIntText(GameData::Data::GetVal(name, tree));
+        if (!v) return Reject(where, tree[name], RangeText(lowest, highest), std::to_string(out));
+        out = std::clamp(*v, lowest, highest);
+        if (out == *v) return;
+        ++rejected;
+        Log::Warning("GameData: the stored record's \"" + where + "\" (" + std::to_string(*v) + ") is outside " +
+                     std::to_string(lowest) + " to " + std::to_string(highest) + "; clamped to " + std::to_string(out));
     }
     void Float(const json::Tree& tree, const char* name, const std::string& where, float& out) {
         if (!tree.Has(name)) return;
@@ -275,7 +291,7 @@ bool GameData::Data::Load(const std::string& text) {
             const std::string where = Index("vehicles", i);
             if (!r.Kind(v, false, where)) continue;
             r.Int(v, "isUnlocked", where + ".isUnlocked", vehicles[i].isUnlocked);
-            r.Int(v, "upgraded", where + ".upgraded", vehicles[i].upgraded);
+            r.ClampedInt(v, "upgraded", where + ".upgraded", vehicles[i].upgraded, 0, kMaxUpgradeLevel);
             r.Upgrade(v, "acceleration", where + ".acceleration", vehicles[i].acceleration);
             r.Upgrade(v, "speed", where + ".speed", vehicles[i].speed);
             r.Upgrade(v, "handling", where + ".handling", vehicles[i].handling);

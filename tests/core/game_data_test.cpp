@@ -186,6 +186,22 @@ TEST_F(GameDataTest, StoredRecordWithBadMembersKeepsTheGoodOnesAndACopyOfTheText
     }
 }
 
+TEST_F(GameDataTest, UpgradeLevelsOutsideTheGaragesAreClampedOnLoadAndTheRestKept) {
+    Prefs::SetString("data",
+                     "{\"coins\":900,\"vehicles\":[{\"isUnlocked\":1,\"upgraded\":12},{\"isUnlocked\":1,\"upgraded\":-3},"
+                     "{\"upgraded\":4},{\"upgraded\":\"2\"}]}");
+    Restart();
+    LogCapture log;
+    const GameData::Data& d = GameData::data();
+    const int expected[] = {4, 0, 4, 2};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(d.vehicles[i].upgraded, expected[i]) << "buggy " << i;
+    EXPECT_EQ(d.coins, 900);
+    EXPECT_EQ(d.vehicles[1].isUnlocked, 1);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "\"vehicles[0].upgraded\" (12) is outside 0 to 4; clamped to 4"));
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "\"vehicles[1].upgraded\" (-3)"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "prefs.db.data-rejected-1")) << "the edited text is kept aside";
+}
+
 TEST_F(GameDataTest, ARecordStoredAsANumberIsKeptAsideAndTheDefaultsTaken) {
     Prefs::SetInt("data", 5000);
     Restart();
