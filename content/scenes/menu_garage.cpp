@@ -1,0 +1,366 @@
+#include "content/scenes/menu_garage.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "content/icons/button_icons.h"
+#include "content/icons/icon_painter.h"
+#include "content/scenes/menu_garage_models.h"
+#include "content/scenes/menu_garage_stock.h"
+#include "frontend/buggy_rotation.h"
+#include "frontend/vehicle_parts_upgrade_menu.h"
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace content {
+
+namespace {
+
+// Canvas units of the 1280 x 720 reference. Elements hang from the edge or corner they belong
+// to, so a taller window (4:3) opens space in the middle and crowds nothing.
+const Vector2 kTopLeft{0.0f, 1.0f}, kTop{0.5f, 1.0f}, kTopRight{1.0f, 1.0f};
+const Vector2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+const Vector2 kBottom{0.5f, 0.0f};
+
+const Color kCard(0.06f, 0.08f, 0.13f, 0.82f);
+const Color kTrack(0.0f, 0.0f, 0.0f, 0.55f);
+const Color kOrange(0.98f, 0.55f, 0.12f);
+const Color kGreen(0.25f, 0.8f, 0.35f);
+const Color kBlue(0.16f, 0.42f, 0.85f);
+const Color kGold(1.0f, 0.8f, 0.2f);
+const Color kMuted(1.0f, 1.0f, 1.0f, 0.75f);
+
+GameObject& Element(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size) {
+    GameObject& o = engine::CreateUiElement(parent, name, Vector2(0.0f, 0.0f), size);
+    RectTransform& rect = *o.GetComponent<RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(at);
+    return o;
+}
+
+GameObject& Stretched(GameObject& parent, const std::string& name) {
+    GameObject& o = engine::CreateUiElement(parent, name, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f));
+    RectTransform& rect = *o.GetComponent<RectTransform>();
+    rect.SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f));
+    rect.SetSizeDelta(Vector2(0.0f, 0.0f));
+    return o;
+}
+
+Text& Label(GameObject& parent, const std::string& name, Vector2 at, Vector2 size, int fontSize,
+            TextAnchor alignment = TextAnchor::MiddleCenter, Color color = Color::white()) {
+    Text& t = engine::CreateUiElement(parent, name, at, size).AddComponent<Text>();
+    t.fontSize = fontSize;
+    t.alignment = alignment;
+    t.color = color;
+    t.raycastTarget = false;
+    t.wrap = false;
+    return t;
+}
+
+Image& Card(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, Color color = kCard) {
+    Image& i = Element(parent, name, anchor, at, size).AddComponent<Image>();
+    i.color = color;
+    return i;
+}
+
+Button& MakeButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, Color color) {
+    GameObject& o = Element(parent, name, anchor, at, size);
+    o.AddComponent<Image>().color = color;
+    return o.AddComponent<Button>();
+}
+
+// A gold coin with a rim and a raised middle.
+std::shared_ptr<const engine::Sprite> CoinSprite() {
+    static const std::shared_ptr<const engine::Sprite> sprite = [] {
+        icons::IconPainter p(64);
+        p.FillOutlined(icons::Circle({0.5f, 0.5f}, 0.44f), Color(0.95f, 0.7f, 0.12f), Color(0.45f, 0.3f, 0.05f), 0.05f);
+        p.Fill(icons::Circle({0.5f, 0.5f}, 0.28f), Color(1.0f, 0.86f, 0.35f));
+        p.Fill(icons::Box({0.5f, 0.5f}, {0.06f, 0.16f}, 0.03f), Color(0.8f, 0.55f, 0.08f));
+        return engine::Sprite::Create(p.ToTexture("Coin"), "Coin");
+    }();
+    return sprite;
+}
+
+// Four pips for the four upgrades, as many lit as the level.
+std::shared_ptr<const engine::Sprite> StageSprite(int level) {
+    icons::IconPainter p(128);
+    for (int i = 0; i < 4; ++i) {
+        const icons::Shape pip = icons::Box({0.14f + 0.24f * float(i), 0.5f}, {0.09f, 0.2f}, 0.04f);
+        p.FillOutlined(pip, i < level ? kGold : Color(0.25f, 0.27f, 0.32f), Color(0.0f, 0.0f, 0.0f, 0.8f), 0.02f);
+    }
+    return engine::Sprite::Create(p.ToTexture("Stage" + std::to_string(level)), "Stage" + std::to_string(level));
+}
+
+// A coin and an amount side by side, centred on `at`.
+Text& Price(GameObject& parent, const std::string& name, Vector2 at, int fontSize) {
+    Image& coin = engine::CreateUiElement(parent, name + "Coin", at + Vector2(-48.0f, 0.0f), Vector2(30.0f, 30.0f)).AddComponent<Image>();
+    coin.sprite = CoinSprite();
+    coin.raycastTarget = false;
+    return Label(parent, name, at + Vector2(14.0f, 0.0f), Vector2(100.0f, 40.0f), fontSize, TextAnchor::MiddleLeft);
+}
+
+struct Header {
+    Text* coins = nullptr;
+    Button* back = nullptr;
+};
+
+Header AddHeader(GameObject& panel, const std::string& title) {
+    Header h;
+    Label(Element(panel, "Title", kTop, Vector2(0.0f, -52.0f), Vector2(500.0f, 70.0f)), "Text", Vector2(0.0f, 0.0f),
+          Vector2(500.0f, 70.0f), 46)
+        .text = title;
+    Button& back = MakeButton(panel, "Back", kTopLeft, Vector2(100.0f, -52.0f), Vector2(150.0f, 64.0f), kCard);
+    Label(back.gameObject(), "Label", Vector2(0.0f, 0.0f), Vector2(150.0f, 64.0f), 28).text = "BACK";
+    h.back = &back;
+    Image& pill = Card(panel, "Coins", kTopRight, Vector2(-135.0f, -52.0f), Vector2(230.0f, 64.0f));
+    Image& coin = engine::CreateUiElement(pill.gameObject(), "Coin", Vector2(-80.0f, 0.0f), Vector2(44.0f, 44.0f)).AddComponent<Image>();
+    coin.sprite = CoinSprite();
+    coin.raycastTarget = false;
+    h.coins = &Label(pill.gameObject(), "Count", Vector2(20.0f, 0.0f), Vector2(150.0f, 60.0f), 32, TextAnchor::MiddleCenter, kGold);
+    return h;
+}
+
+struct StatRow {
+    Image* bar;
+    Image* green;
+    Text* percent;
+};
+
+StatRow AddStat(GameObject& card, const std::string& name, const std::string& title, float y, Color color) {
+    StatRow row{};
+    Label(card, name + "Title", Vector2(-40.0f, y + 20.0f), Vector2(260.0f, 30.0f), 22, TextAnchor::MiddleLeft, kMuted).text = title;
+    row.percent = &Label(card, name + "Percent", Vector2(130.0f, y + 20.0f), Vector2(80.0f, 30.0f), 22, TextAnchor::MiddleRight, kGreen);
+    GameObject& track = engine::CreateUiElement(card, name + "Track", Vector2(0.0f, y - 10.0f), Vector2(340.0f, 20.0f));
+    track.AddComponent<Image>().color = kTrack;
+    // The green preview is drawn first, so the bar covers all of it but the next upgrade's share.
+    for (bool green : {true, false}) {
+        Image& fill = engine::CreateUiElement(track, name + (green ? "GreenBar" : "Bar"), Vector2(0.0f, 0.0f), Vector2(340.0f, 20.0f))
+                          .AddComponent<Image>();
+        fill.type = Image::Type::Filled;
+        fill.fillMethod = Image::FillMethod::Horizontal;
+        fill.color = green ? kGreen : color;
+        fill.raycastTarget = false;
+        (green ? row.green : row.bar) = &fill;
+    }
+    return row;
+}
+
+void BuildGaragePanel(GarageScreens& out, GameObject& panel, const GarageStock& stock) {
+    const Header header = AddHeader(panel, "GARAGE");
+    out.garageBack = *header.back;
+
+    GameObject& values = engine::CreateChild(panel, "Bar_Values");
+    UpdateBarValues& g = values.AddComponent<UpdateBarValues>();
+    out.garage = g;
+    g.CoinsText = *header.coins;
+    for (const GarageStock::Buggy& b : stock.buggies) {
+        g.DefaultAccBarValue.push_back(b.acceleration);
+        g.DefaultStrengthBarValue.push_back(b.speed);
+        g.DefaultHandleBarValue.push_back(b.handling);
+        g.DefaultAccGreenBarValue.push_back(std::min(1.0f, b.acceleration + g.AccIncrement));
+        g.DefaultStrengthGreenBarValue.push_back(std::min(1.0f, b.speed + g.StrengthIncrement));
+        g.DefaultHandleGreenBarValue.push_back(std::min(1.0f, b.handling + g.HandleIncrement));
+        g.BuggiesCost.push_back(b.price);
+    }
+    for (int level = 0; level < static_cast<int>(stock.levels.size()); ++level) {
+        g.UpgradeCost.push_back(stock.levels[static_cast<size_t>(level)].label);
+        g.PercentageValue.push_back(stock.levels[static_cast<size_t>(level)].percent);
+        g.StageSprites.push_back(StageSprite(level));
+    }
+
+    // The stats card on the left.
+    GameObject& card = Card(panel, "Stats", kLeft, Vector2(225.0f, 0.0f), Vector2(390.0f, 340.0f)).gameObject();
+    Label(card, "LevelTitle", Vector2(-75.0f, 128.0f), Vector2(200.0f, 36.0f), 24, TextAnchor::MiddleLeft).text = "LEVEL";
+    Image& stage = engine::CreateUiElement(card, "Stage", Vector2(80.0f, 128.0f), Vector2(170.0f, 44.0f)).AddComponent<Image>();
+    stage.raycastTarget = false;
+    g.Stage = stage;
+    const StatRow acc = AddStat(card, "Acc", "ACCELERATION", 55.0f, kOrange);
+    const StatRow speed = AddStat(card, "Speed", "SPEED", -25.0f, kOrange);
+    const StatRow handle = AddStat(card, "Handle", "HANDLING", -105.0f, kOrange);
+    g.AccBar = *acc.bar;
+    g.AccGreenBar = *acc.green;
+    g.PercentTextAcc = *acc.percent;
+    g.StrengthBar = *speed.bar;
+    g.StrengthGreenBar = *speed.green;
+    g.PercentTextStrngth = *speed.percent;
+    g.HandleBar = *handle.bar;
+    g.HandleGreenBar = *handle.green;
+    g.PercentTextHandle = *handle.percent;
+
+    // The carousel's arrows beside the buggy.
+    Button& previous = MakeButton(panel, "PreviousBuggy", kLeft, Vector2(500.0f, -20.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
+    icons::AddIcon(previous.gameObject(), icons::ButtonIcon::LeftArrow, Vector2(72.0f, 72.0f));
+    Button& next = MakeButton(panel, "NextBuggy", kRight, Vector2(-90.0f, -20.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
+    icons::AddIcon(next.gameObject(), icons::ButtonIcon::RightArrow, Vector2(72.0f, 72.0f));
+    out.previousBuggy = previous;
+    out.nextBuggy = next;
+
+    // Buy or select, and upgrade, along the bottom.
+    GameObject& buyGroup = Element(panel, "BuyButtonLock", kBottom, Vector2(-150.0f, 70.0f), Vector2(270.0f, 84.0f));
+    Button& buy = MakeButton(buyGroup, "Buy", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kOrange);
+    Label(buy.gameObject(), "Label", Vector2(-70.0f, 0.0f), Vector2(110.0f, 60.0f), 30).text = "BUY";
+    Text& cost = Price(buy.gameObject(), "CostText", Vector2(55.0f, 0.0f), 30);
+    buy.onClick.AddBinding(g, "OnBuyBuggy", engine::Ref<Text>(cost));
+    g.BuyButtonLock = buyGroup;
+    g.CostText = cost;
+
+    GameObject& selectGroup = Element(panel, "BuyButtonUnlock", kBottom, Vector2(-150.0f, 70.0f), Vector2(270.0f, 84.0f));
+    Button& select = MakeButton(selectGroup, "Select", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kBlue);
+    Text& selected = Label(select.gameObject(), "Label", Vector2(0.0f, 0.0f), Vector2(260.0f, 70.0f), 30);
+    selected.text = "SELECT";
+    select.onClick.AddBinding(g, "OnSelectBuggy");
+    g.BuyButtonUnlock = selectGroup;
+    g.selectedText = selected;
+
+    Button& upgrade = MakeButton(panel, "UpgradeBtn", kBottom, Vector2(150.0f, 70.0f), Vector2(270.0f, 84.0f), kGreen);
+    Label(upgrade.gameObject(), "Label", Vector2(0.0f, 18.0f), Vector2(250.0f, 34.0f), 22).text = "UPGRADE";
+    Text& upgradeCost = Price(upgrade.gameObject(), "UpgradeText", Vector2(0.0f, -16.0f), 28);
+    upgrade.onClick.AddBinding(g, "OnUpgradeCar", engine::Ref<Text>(upgradeCost));
+    g.UpgradeBtn = upgrade.gameObject();
+    g.UpgradeText = upgradeCost;
+
+    // At the top level this lies over the upgrade button and takes its presses.
+    Image& upgraded = Card(panel, "UpgradedBtn", kBottom, Vector2(150.0f, 70.0f), Vector2(270.0f, 84.0f), kGold);
+    Label(upgraded.gameObject(), "Label", Vector2(0.0f, 0.0f), Vector2(260.0f, 70.0f), 26, TextAnchor::MiddleCenter,
+          Color(0.2f, 0.12f, 0.0f))
+        .text = "FULLY UPGRADED";
+    upgraded.gameObject().SetActive(false);
+    g.UpgradedBtn = upgraded.gameObject();
+}
+
+void BuildDriverPanel(GarageScreens& out, GameObject& panel, const GarageStock& stock,
+                      const std::array<ShowroomDriver, 2>& models) {
+    const Header header = AddHeader(panel, "DRIVER");
+    out.driverBack = *header.back;
+    PlayerCustomization& c = panel.AddComponent<PlayerCustomization>();
+    out.drivers = c;
+    c.coinsText = *header.coins;
+    c.BoyMeshRendrer = models[0].suit;
+    c.GirlMeshRendrer = models[1].suit;
+    for (size_t i = 0; i < 4; ++i) {
+        c.BoySkins.push_back(models[0].skins[i]);
+        c.GirlSkins.push_back(models[1].skins[i]);
+        c.BoyImages.push_back(models[0].thumbnails[i]);
+        c.GirlImages.push_back(models[1].thumbnails[i]);
+    }
+    c.BoySkinCost.assign(stock.boySkins.begin(), stock.boySkins.end());
+    c.GirlSkinCost.assign(stock.girlSkins.begin(), stock.girlSkins.end());
+
+    Button& other = MakeButton(panel, "SwitchDriver", kRight, Vector2(-120.0f, 40.0f), Vector2(96.0f, 96.0f), Color(0, 0, 0, 0));
+    icons::AddIcon(other.gameObject(), icons::ButtonIcon::RightArrow, Vector2(84.0f, 84.0f));
+    other.onClick.AddBinding(c, "OnClickArrowButton");
+    out.switchDriver = other;
+
+    GameObject& skins = Card(panel, "Skins", kBottom, Vector2(0.0f, 190.0f), Vector2(560.0f, 140.0f)).gameObject();
+    GameObject& highlight = engine::CreateUiElement(skins, "Highlight", Vector2(0.0f, 0.0f), Vector2(124.0f, 124.0f));
+    highlight.AddComponent<Image>().color = kGold;
+    highlight.GetComponent<Image>()->raycastTarget = false;
+    c.highlightedSprite = highlight;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& b = engine::CreateUiElement(skins, "Skin" + std::to_string(i), Vector2(-201.0f + 134.0f * float(i), 0.0f),
+                                                Vector2(110.0f, 110.0f));
+        b.AddComponent<Image>().color = Color(0.02f, 0.02f, 0.04f, 1.0f);
+        b.AddComponent<Button>().onClick.AddBinding(c, "OnClickSkin1", i);
+        Image& thumb = engine::CreateUiElement(b, "Thumbnail", Vector2(0.0f, 0.0f), Vector2(94.0f, 94.0f)).AddComponent<Image>();
+        thumb.sprite = models[0].thumbnails[static_cast<size_t>(i)];
+        thumb.raycastTarget = false;
+        c.SkinsImage.push_back(thumb);
+        c.skinButtons.push_back(b);
+    }
+    // Skin 0 is the one worn when the screen opens.
+    highlight.transform().SetParent(&c.skinButtons[0]->transform(), false);
+    highlight.transform().SetSiblingIndex(0);
+
+    GameObject& buyGroup = Element(panel, "BuyButtonLock", kBottom, Vector2(0.0f, 64.0f), Vector2(270.0f, 84.0f));
+    Button& buy = MakeButton(buyGroup, "Buy", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kOrange);
+    Label(buy.gameObject(), "Label", Vector2(-70.0f, 0.0f), Vector2(110.0f, 60.0f), 30).text = "BUY";
+    Text& price = Price(buy.gameObject(), "LockText", Vector2(55.0f, 0.0f), 30);
+    price.text = std::to_string(stock.boySkins[0]);
+    buy.onClick.AddBinding(c, "BuySkin");
+    c.BuyButtonLock = buyGroup;
+    c.LockText = price;
+
+    GameObject& selectGroup = Element(panel, "BuyButtonUnlock", kBottom, Vector2(0.0f, 64.0f), Vector2(270.0f, 84.0f));
+    Button& select = MakeButton(selectGroup, "Select", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kBlue);
+    Text& selected = Label(select.gameObject(), "Label", Vector2(0.0f, 0.0f), Vector2(260.0f, 70.0f), 30);
+    selected.text = "SELECT";
+    select.onClick.AddBinding(c, "SelectCharacter");
+    selectGroup.SetActive(false);
+    c.BuyButtonUnlock = selectGroup;
+    c.selectedText = selected;
+}
+
+}  // namespace
+
+GarageScreens BuildGarageScreens(const engine::Scene& scene, GameObject& canvas, const GarageScreenPlaces& places) {
+    const GarageStock& stock = GarageStock::Game();
+    GarageScreens out;
+
+    GameObject& garagePanel = Stretched(canvas, "Buggy_Selection");
+    BuildGaragePanel(out, garagePanel, stock);
+    Text& hint = Label(garagePanel, "TurnHint", Vector2(0.0f, 0.0f), Vector2(600.0f, 34.0f), 22, TextAnchor::MiddleCenter, kMuted);
+    RectTransform& hintRect = *hint.GetComponent<RectTransform>();
+    hintRect.SetAnchors(kBottom, kBottom);
+    hintRect.SetAnchoredPosition(Vector2(0.0f, 135.0f));
+    hint.text = "Drag around the buggy to turn it";
+
+    for (int i = 0; i < 4; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        GameObject& model = scene.Create("GarageBuggy" + std::to_string(i));
+        model.transform().SetPosition(places.buggies[k]);
+        model.transform().SetRotation(engine::Quaternion::Euler(0.0f, places.buggyYaw[k], 0.0f));
+        out.buggyModels[k] = model;
+        out.garage->vehicleParts.push_back(BuildShowroomBuggy(model, i));
+        BuggyRotation& turn = model.AddComponent<BuggyRotation>();
+        turn.buggyTransform = model.transform();
+        turn.tutorial = hint.gameObject();
+        turn.SetEnabled(false);
+        out.garage->buggyRotation.push_back(turn);
+    }
+    garagePanel.SetActive(false);
+    out.garagePanel = garagePanel;
+
+    std::array<ShowroomDriver, 2> drivers;
+    for (int d = 0; d < 2; ++d) {
+        const size_t k = static_cast<size_t>(d);
+        GameObject& model = scene.Create(d == 0 ? "GarageBoy" : "GarageGirl");
+        model.transform().SetPosition(places.drivers[k]);
+        model.transform().SetRotation(engine::Quaternion::Euler(0.0f, places.driverYaw[k], 0.0f));
+        drivers[k] = BuildShowroomDriver(model, d);
+        out.driverModels[k] = model;
+    }
+    GameObject& driverPanel = Stretched(canvas, "Character_Selection");
+    BuildDriverPanel(out, driverPanel, stock, drivers);
+    driverPanel.SetActive(false);
+    out.driverPanel = driverPanel;
+    return out;
+}
+
+void WireGarageToHub(const GarageScreens& screens, engine::Behaviour& hub, engine::InterfaceRef<IGarageHub> carousel,
+                     const std::string& backMethod, std::any backArgument) {
+    if (UpdateBarValues* g = screens.garage.Get()) g->menuManager = carousel;
+    if (Button* b = screens.previousBuggy.Get()) b->onClick.AddBinding(hub, "SelectbackwardBuggy", -1);
+    if (Button* b = screens.nextBuggy.Get()) b->onClick.AddBinding(hub, "SelectforwardBuggy", 1);
+    if (Button* b = screens.switchDriver.Get()) b->onClick.AddBinding(hub, "SelectNextCharacter", 0);
+    for (const auto& back : {screens.garageBack, screens.driverBack}) {
+        Button* b = back.Get();
+        if (!b) continue;
+        b->onClick.AddBinding(hub, "BackButtonClickSound");
+        if (backArgument.has_value()) {
+            b->onClick.AddBinding(hub, backMethod, backArgument);
+        } else {
+            b->onClick.AddBinding(hub, backMethod);
+        }
+    }
+}
+
+}  // namespace content
