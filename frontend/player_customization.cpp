@@ -60,11 +60,11 @@ void PlayerCustomization::SetSkinFlag(int skin, int value) {
     }
 }
 
-int PlayerCustomization::SkinPrice(int skin) const {
+std::optional<int> PlayerCustomization::SkinPrice(int skin) const {
     const int* price = EntryOf(CharacterPos == kGirl ? GirlSkinCost : BoySkinCost, skin);
-    if (price) return *price;
-    Log::Warning("PlayerCustomization: no price for skin " + std::to_string(skin));
-    return 0;
+    if (price && *price >= 0) return *price;
+    Log::Warning("PlayerCustomization: skin " + std::to_string(skin) + " has no price; it is not for sale");
+    return std::nullopt;
 }
 
 void PlayerCustomization::OnClickSkin1(int SkinNumber) {
@@ -76,7 +76,10 @@ void PlayerCustomization::OnClickSkin1(int SkinNumber) {
     }
     TriedSkin() = SkinNumber;
     RefreshButtons(SkinNumber);
-    if (engine::Text* price = LockText.Get()) price->text = std::to_string(SkinPrice(SkinNumber));
+    if (engine::Text* label = LockText.Get()) {
+        const std::optional<int> price = SkinPrice(SkinNumber);
+        label->text = price ? std::to_string(*price) : std::string();
+    }
 
     const auto* button = EntryOf(skinButtons, SkinNumber);
     engine::GameObject* highlight = highlightedSprite.Get();
@@ -106,12 +109,12 @@ void PlayerCustomization::RefreshButtons(int skin) {
 void PlayerCustomization::BuySkin() {
     const int skin = TriedSkin();
     if (!ValidSkin(skin)) return;
-    const int price = SkinPrice(skin);
-    if (!frontend::CanAffordStrictly(Progress().Coin(), price)) return;
+    const std::optional<int> price = SkinPrice(skin);
+    if (!price || !frontend::CanAffordStrictly(Progress().Coin(), *price)) return;
     SetSkinFlag(skin, 1);
     Progress().SetCharacterSelected(CharacterPos);
     RefreshButtons(skin);
-    Progress().SetCoin(Progress().Coin() - price);
+    Progress().SetCoin(Progress().Coin() - *price);
     if (engine::Text* t = coinsText.Get()) t->text = std::to_string(Progress().Coin());
 }
 

@@ -4,6 +4,7 @@
 // driver are menu choices that no race reads. Nothing here saves: the record reaches the store at
 // the menu's next save point.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -53,6 +54,7 @@ private:
     // The shown driver's flag of that skin: 1 bought, 0 not.
     int SkinFlag(int skin) const;
     void SetSkinFlag(int skin, int value);
-    int SkinPrice(int skin) const;
+    // Nothing for a skin the scene gave no price (not for sale).
+    std::optional<int> SkinPrice(int skin) const;
     void RefreshButtons(int skin);
 };

@@ -137,7 +137,10 @@ void UpdateBarValues::ResetValues(int Pos) {
         SetFill(HandleGreenBar.Get(), DefaultAt(DefaultHandleGreenBarValue, Pos, "default handling preview"));
     }
     ShowButtons(Pos);
-    SetText(CostText.Get(), std::to_string(Entry(BuggiesCost, Pos, "buggy price", 0)));
+    // A buggy without a price shows none, and so cannot be bought.
+    const bool priced = Pos < static_cast<int>(BuggiesCost.size());
+    SetText(CostText.Get(), priced ? std::to_string(BuggiesCost[static_cast<size_t>(Pos)]) : std::string());
+    if (!priced) Log::Warning("UpdateBarValues: no price for buggy " + std::to_string(Pos));
     const int level = std::clamp(p.GetBuggyUpgrade(Pos), 0, kTopLevel);
     SetText(UpgradeText.Get(), Entry(UpgradeCost, level, "upgrade label", std::string()));
     ShowLevel(level);

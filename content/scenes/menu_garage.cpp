@@ -102,10 +102,10 @@ std::shared_ptr<const engine::Sprite> StageSprite(int level) {
 
 // A coin and an amount side by side, centred on `at`.
 Text& Price(GameObject& parent, const std::string& name, Vector2 at, int fontSize) {
-    Image& coin = engine::CreateUiElement(parent, name + "Coin", at + Vector2(-48.0f, 0.0f), Vector2(30.0f, 30.0f)).AddComponent<Image>();
+    Image& coin = engine::CreateUiElement(parent, name + "Coin", at + Vector2(-50.0f, 0.0f), Vector2(30.0f, 30.0f)).AddComponent<Image>();
     coin.sprite = CoinSprite();
     coin.raycastTarget = false;
-    return Label(parent, name, at + Vector2(14.0f, 0.0f), Vector2(100.0f, 40.0f), fontSize, TextAnchor::MiddleLeft);
+    return Label(parent, name, at + Vector2(22.0f, 0.0f), Vector2(100.0f, 40.0f), fontSize, TextAnchor::MiddleLeft);
 }
 
 struct Header {
@@ -207,8 +207,8 @@ void BuildGaragePanel(GarageScreens& out, GameObject& panel, const GarageStock& 
     // Buy or select, and upgrade, along the bottom.
     GameObject& buyGroup = Element(panel, "BuyButtonLock", kBottom, Vector2(-150.0f, 70.0f), Vector2(270.0f, 84.0f));
     Button& buy = MakeButton(buyGroup, "Buy", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kOrange);
-    Label(buy.gameObject(), "Label", Vector2(-70.0f, 0.0f), Vector2(110.0f, 60.0f), 30).text = "BUY";
-    Text& cost = Price(buy.gameObject(), "CostText", Vector2(55.0f, 0.0f), 30);
+    Label(buy.gameObject(), "Label", Vector2(-78.0f, 0.0f), Vector2(110.0f, 60.0f), 30).text = "BUY";
+    Text& cost = Price(buy.gameObject(), "CostText", Vector2(40.0f, 0.0f), 30);
     buy.onClick.AddBinding(g, "OnBuyBuggy", engine::Ref<Text>(cost));
     g.BuyButtonLock = buyGroup;
     g.CostText = cost;
@@ -223,7 +223,7 @@ void BuildGaragePanel(GarageScreens& out, GameObject& panel, const GarageStock& 
 
     Button& upgrade = MakeButton(panel, "UpgradeBtn", kBottom, Vector2(150.0f, 70.0f), Vector2(270.0f, 84.0f), kGreen);
     Label(upgrade.gameObject(), "Label", Vector2(0.0f, 18.0f), Vector2(250.0f, 34.0f), 22).text = "UPGRADE";
-    Text& upgradeCost = Price(upgrade.gameObject(), "UpgradeText", Vector2(0.0f, -16.0f), 28);
+    Text& upgradeCost = Price(upgrade.gameObject(), "UpgradeText", Vector2(-10.0f, -16.0f), 28);
     upgrade.onClick.AddBinding(g, "OnUpgradeCar", engine::Ref<Text>(upgradeCost));
     g.UpgradeBtn = upgrade.gameObject();
     g.UpgradeText = upgradeCost;
@@ -282,8 +282,8 @@ void BuildDriverPanel(GarageScreens& out, GameObject& panel, const GarageStock& 
 
     GameObject& buyGroup = Element(panel, "BuyButtonLock", kBottom, Vector2(0.0f, 64.0f), Vector2(270.0f, 84.0f));
     Button& buy = MakeButton(buyGroup, "Buy", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kOrange);
-    Label(buy.gameObject(), "Label", Vector2(-70.0f, 0.0f), Vector2(110.0f, 60.0f), 30).text = "BUY";
-    Text& price = Price(buy.gameObject(), "LockText", Vector2(55.0f, 0.0f), 30);
+    Label(buy.gameObject(), "Label", Vector2(-78.0f, 0.0f), Vector2(110.0f, 60.0f), 30).text = "BUY";
+    Text& price = Price(buy.gameObject(), "LockText", Vector2(40.0f, 0.0f), 30);
     price.text = std::to_string(stock.boySkins[0]);
     buy.onClick.AddBinding(c, "BuySkin");
     c.BuyButtonLock = buyGroup;

@@ -68,7 +68,11 @@ VehiclePartsUpgradeMenu& BuildShowroomBuggy(GameObject& root, int index) {
 
     // One group of parts per level; each level shows its own and every lower level's.
     GameObject& bullBar = Part(root, "BullBar", shapes::Box(Vector3(1.3f, 0.12f, 0.12f)), steel, Vector3(0.0f, kRide - 0.05f, 1.6f));
-    GameObject& wing = Part(root, "RearWing", shapes::Box(Vector3(1.5f, 0.06f, 0.45f)), body, Vector3(0.0f, kRide + 0.75f, -1.45f));
+    engine::Mesh wingMesh = shapes::Box(Vector3(1.5f, 0.06f, 0.45f));
+    for (float x : {-0.45f, 0.45f}) {
+        shapes::Append(wingMesh, shapes::Box(Vector3(0.06f, 0.6f, 0.12f)), Matrix4x4::Translate(Vector3(x, -0.3f, 0.0f)));
+    }
+    GameObject& wing = Part(root, "RearWing", std::move(wingMesh), body, Vector3(0.0f, kRide + 0.75f, -1.45f));
     engine::Mesh pipes;
     for (float x : {-0.75f, 0.75f}) {
         shapes::Append(pipes, shapes::Cylinder(0.07f, 1.4f, 10),
@@ -118,7 +122,13 @@ ShowroomDriver BuildShowroomDriver(GameObject& root, int driver) {
     const Color skin(0.96f, 0.8f, 0.66f);
     const Color hair = girl ? Color(0.45f, 0.25f, 0.1f) : Color(0.2f, 0.13f, 0.08f);
     const float height = girl ? 1.0f : 1.05f;
-    GameObject& suit = Part(root, "Suit", shapes::Capsule(0.3f, 1.2f * height, 16), Color::white(), Vector3(0.0f, 0.65f * height, 0.0f));
+    // Body and arms are one mesh, so a skin dresses them together.
+    engine::Mesh suitMesh = shapes::Capsule(0.3f, 1.2f * height, 16);
+    for (float side : {-1.0f, 1.0f}) {
+        shapes::Append(suitMesh, shapes::Capsule(0.09f, 0.75f, 10),
+                       Matrix4x4::TRS(Vector3(0.36f * side, 0.08f, 0.0f), Quaternion::Euler(0.0f, 0.0f, 12.0f * side), Vector3::one()));
+    }
+    GameObject& suit = Part(root, "Suit", std::move(suitMesh), Color::white(), Vector3(0.0f, 0.65f * height, 0.0f));
     suit.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(out.skins[0]);
     out.suit = *suit.GetComponent<engine::MeshRenderer>();
     for (float x : {-0.12f, 0.12f}) {

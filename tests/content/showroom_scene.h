@@ -35,11 +35,12 @@ public:
     void SelectbackwardBuggy(int val) { SelectforwardBuggy(val); }
     void SelectNextCharacter(int) {
         charFlag = !charFlag;
-        ShowDriver(charFlag ? 0 : 1);
+        ShowDriver(charFlag ? 1 : 0);
     }
     void ShowDriver(int d) {
-        const engine::Vector3 at = DriverPlace(d) + engine::Vector3(0.0f, 1.2f, 0.0f);
-        Look(at + engine::Vector3(0.0f, 0.5f, -4.2f), at);
+        // Aimed below the driver, so it stands above the skin buttons.
+        const engine::Vector3 at = DriverPlace(d) + engine::Vector3(0.0f, 0.35f, 0.0f);
+        Look(at + engine::Vector3(0.0f, 0.9f, -5.2f), at);
     }
     void BackButtonClickSound() {}
     void Leave() {
@@ -50,7 +51,7 @@ public:
     void OpenGarage() { screens.garagePanel->SetActive(true); }
     void OpenDrivers() {
         screens.driverPanel->SetActive(true);
-        ShowDriver(1);
+        ShowDriver(0);
     }
 
     static void Methods(engine::MethodTable<ShowroomHub>& m) {
