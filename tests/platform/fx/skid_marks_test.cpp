@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/testing/world.h"
+#include "platform/fx/skid_marks.h"
+#include "platform/render/renderers.h"
+
+using namespace engine;
+
+namespace {
+
+struct Marks {
+    explicit Marks(int size) {
+        GameObject& o = GameObject::Create("SkidmarksManager");
+        o.SetActive(false);
+        marks = &o.AddComponent<SkidMarks>();
+        marks->maxMarks = size;
+        o.SetActive(true);
+    }
+    // A straight trail of n sections one metre apart along +z, from z0.
+    int Trail(int n, float z0, int previous = -1, float intensity = 1.0f) {
+        for (int i = 0; i < n; ++i) previous = marks->AddSkidMark(Vector3(0, 0, z0 + float(i)), Vector3::up(), intensity, previous);
+        return previous;
+    }
+    engine::testing::World world{0.02f};
+    SkidMarks* marks = nullptr;
+};
+
+TEST(SkidMarkRing, IndicesRunRoundTheRingAndATrailJoinsEachSectionToTheOneBefore) {
+    Marks m(4);
+    std::vector<int> got;
+    int last = -1;
+    for (int i = 0; i < 6; ++i) {
+        last = m.marks->AddSkidMark(Vector3(0, 0, float(i)), Vector3::up(), 0.5f, last);
+        got.push_back(last);
+    }
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(m.marks->count(), 4);
+    // Sections 2..5 remain; the newest (slot 1) follows slot 0, and the oldest (slot 2) follows
+    // a section that has been laid over, so its trail starts there.
+    EXPECT_TRUE(m.marks->Joined(1));
+    EXPECT_TRUE(m.marks->Joined(0));
+    EXPECT_TRUE(m.marks->Joined(3));
+    EXPECT_FALSE(m.marks->Joined(2));
+    EXPECT_FLOAT_EQ(m.marks->section(1)->position.z, 5.0f);
+}
+
+TEST(SkidMarkRing, ABrokenOrUnknownPreviousStartsANewTrail) {
+    Marks m(8);
+    const int a = m.Trail(3, 0.0f);
+    for (int previous : {-1, 8, 99, -7}) {
+        const int i = m.marks->AddSkidMark(Vector3(5, 0, 0), Vector3::up(), 1.0f, previous);
+        EXPECT_FALSE(m.marks->Joined(i)) << previous;
+    }
+    // A slot never laid is no trail either.
+    EXPECT_FALSE(m.marks->Joined(m.marks->AddSkidMark(Vector3(6, 0, 0), Vector3::up(), 1.0f, 7)));
+    EXPECT_TRUE(m.marks->Joined(m.marks->AddSkidMark(Vector3(0, 0, 3), Vector3::up(), 1.0f, a)));
+}
+
+TEST(SkidMarkRing, StrengthIsCutToOneAndBadPointsAreRefused) {
+    Marks m(8);
+    EXPECT_FLOAT_EQ(m.marks->section(m.marks->AddSkidMark(Vector3::zero(), Vector3::up(), 3.0f, -1))->intensity, 1.0f);
+    EXPECT_FLOAT_EQ(m.marks->section(m.marks->AddSkidMark(Vector3::zero(), Vector3::up(), -1.0f, -1))->intensity, 0.0f);
+    const float nan = std::nanf("");
+    EXPECT_EQ(m.marks->AddSkidMark(Vector3(nan, 0, 0), Vector3::up(), 1.0f, 0), -1);
+    EXPECT_EQ(m.marks->AddSkidMark(Vector3::zero(), Vector3(0, nan, 0), 1.0f, 0), -1);
+    EXPECT_EQ(m.marks->count(), 2);
+    // A zero normal is read as straight up.
+    EXPECT_EQ(m.marks->section(m.marks->AddSkidMark(Vector3::zero(), Vector3::zero(), 1.0f, -1))->normal, Vector3::up());
+}
+
+TEST(SkidMarkMesh, IsRebuiltAtTheEndOfAFrameWithAQuadPerJoinFacingUpOffTheGround) {
+    Marks m(16);
+    const auto* filter = m.marks->GetComponent<MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(m.marks->GetComponent<MeshRenderer>(), nullptr);
+    m.Trail(4, 0.0f, -1, 0.5f);  // 3 joins
+    m.Trail(2, 10.0f);           // 1 join
+    EXPECT_EQ(m.marks->mesh()->triangleCount(), 0);
+    const uint64_t before = filter->revision();
+    m.world.Step();
+    const Mesh& mesh = *m.marks->mesh();
+    EXPECT_EQ(mesh.triangleCount(), 8);
+    EXPECT_TRUE(mesh.IsValid());
+    EXPECT_GT(filter->revision(), before);
+    for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
+        const Vector3 a = mesh.vertices[size_t(mesh.triangles[t])], b = mesh.vertices[size_t(mesh.triangles[t + 1])],
+                      c = mesh.vertices[size_t(mesh.triangles[t + 2])];
+        EXPECT_GT(Vector3::Cross(b - a, c - a).y, 0.0f);  // clockwise seen from above: its front is up
+        EXPECT_NEAR(a.y, m.marks->groundOffset, 1e-5f);
+    }
+    // The mark is markWidth wide and its alpha carries the strength.
+    EXPECT_NEAR(Vector3::Distance(mesh.vertices[0], mesh.vertices[1]), m.marks->markWidth, 1e-5f);
+    EXPECT_NEAR(mesh.colors[0].a, m.marks->color.a * 0.5f, 1e-5f);
+    // Nothing added: nothing rebuilt.
+    const uint64_t built = filter->revision();
+    m.world.Step();
+    EXPECT_EQ(filter->revision(), built);
+}
+
+}  // namespace
