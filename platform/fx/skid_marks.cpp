@@ -28,6 +28,21 @@ void SkidMarks::Awake() {
     EnsureRing();
     mesh_ = std::make_shared<Mesh>();
     mesh_->name = "SkidMarks";
+    const size_t slots = sections_.size();
+    mesh_->vertices.assign(slots * 4, Vector3::zero());
+    mesh_->normals.assign(slots * 4, Vector3::up());
+    mesh_->colors.assign(slots * 4, Color(color.r, color.g, color.b, 0.0f));
+    mesh_->uv.resize(slots * 4);
+    mesh_->triangles.reserve(slots * 6);
+    for (size_t i = 0; i < slots; ++i) {
+        const int base = int(i * 4);
+        mesh_->uv[i * 4 + 0] = Vector2(0.0f, 0.0f);
+        mesh_->uv[i * 4 + 1] = Vector2(1.0f, 0.0f);
+        mesh_->uv[i * 4 + 2] = Vector2(0.0f, 1.0f);
+        mesh_->uv[i * 4 + 3] = Vector2(1.0f, 1.0f);
+        // Previous left, previous right, this left, this right: clockwise seen from above.
+        for (int k : {0, 2, 3, 0, 3, 1}) mesh_->triangles.push_back(base + k);
+    }
     auto* filter = GetComponent<MeshFilter>();
     if (!filter) filter = &gameObject().AddComponent<MeshFilter>();
     filter->mesh = mesh_;
@@ -94,42 +109,39 @@ int SkidMarks::AddSkidMark(const Vector3& position, const Vector3& normal, float
         made.left = lifted - side;
         made.right = lifted + side;
     }
+    // The section that followed the one laid over now starts its trail.
+    const int orphan = sections_[size_t(index)].follower;
+    const uint64_t overwritten = sections_[size_t(index)].serial;
     sections_[size_t(index)] = made;
+    if (const Section* f = section(orphan); f && f->previous == index && f->previousSerial == overwritten) WriteQuad(orphan);
+    if (before) sections_[size_t(previous)].follower = index;
+    WriteQuad(index);
     dirty_ = true;
     return index;
 }
 
-void SkidMarks::LateUpdate() { RebuildIfMarked(); }
-
-void SkidMarks::RebuildIfMarked() {
-    if (!dirty_ || !mesh_) return;
-    dirty_ = false;
-    Mesh& m = *mesh_;
-    m.vertices.clear();
-    m.normals.clear();
-    m.uv.clear();
-    m.colors.clear();
-    m.triangles.clear();
-    // The mesh lives in this object's space; the manager normally sits at the origin.
+void SkidMarks::WriteQuad(int index) {
+    if (!mesh_) return;
+    const size_t base = size_t(index) * 4;
+    if (base + 3 >= mesh_->vertices.size()) return;
+    const Section& s = sections_[size_t(index)];
     const Transform& t = transform();
-    auto vertex = [&](const Vector3& p, const Vector3& n, float strength, float v, float u) {
-        m.vertices.push_back(t.InverseTransformPoint(p));
-        m.normals.push_back(t.InverseTransformDirection(n));
-        m.uv.emplace_back(u, v);
-        m.colors.emplace_back(color.r, color.g, color.b, color.a * strength);
-    };
-    for (int i = 0; i < int(sections_.size()); ++i) {
-        if (!Joined(i)) continue;
-        const Section& s = sections_[size_t(i)];
-        const Section& p = sections_[size_t(s.previous)];
-        const int base = int(m.vertices.size());
-        vertex(p.left, p.normal, p.intensity, 0.0f, 0.0f);
-        vertex(p.right, p.normal, p.intensity, 0.0f, 1.0f);
-        vertex(s.left, s.normal, s.intensity, 1.0f, 0.0f);
-        vertex(s.right, s.normal, s.intensity, 1.0f, 1.0f);
-        // Clockwise seen from above the ground.
-        for (int k : {0, 2, 3, 0, 3, 1}) m.triangles.push_back(base + k);
+    const bool joined = Joined(index);
+    const Section& p = joined ? sections_[size_t(s.previous)] : s;
+    const Vector3 points[4] = {p.left, p.right, s.left, s.right};
+    const Vector3 normals[4] = {p.normal, p.normal, s.normal, s.normal};
+    const float strength[4] = {p.intensity, p.intensity, s.intensity, s.intensity};
+    for (size_t k = 0; k < 4; ++k) {
+        // A quad that joins nothing is folded onto its section's centre, with no alpha.
+        mesh_->vertices[base + k] = t.InverseTransformPoint(joined ? points[k] : s.position);
+        mesh_->normals[base + k] = t.InverseTransformDirection(normals[k]);
+        mesh_->colors[base + k] = Color(color.r, color.g, color.b, joined ? color.a * strength[k] : 0.0f);
     }
+}
+
+void SkidMarks::LateUpdate() {
+    if (!dirty_) return;
+    dirty_ = false;
     if (auto* filter = GetComponent<MeshFilter>()) filter->MarkMeshChanged();
 }
 

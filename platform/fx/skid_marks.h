@@ -2,8 +2,11 @@
 // Tyre marks on the ground, kept as a ring of sections: each section is a point on the ground
 // with its normal and a strength, joined to the section laid before it on the same trail. Once
 // the ring is full the oldest sections are laid over, and a trail whose earlier section was
-// laid over simply starts afresh. The marks are one mesh on this object, rebuilt at the end of a
-// frame in which sections were added, and drawn by the object's mesh renderer like any other.
+// laid over simply starts afresh. The marks are one mesh on this object with a quad for every
+// slot of the ring (folded flat where a section joins nothing); a section added rewrites only
+// its own quad and the one that followed the section it lays over, and the mesh is marked
+// changed at the end of that frame, so a race pays almost nothing for its marks when no window
+// draws them.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +37,7 @@ public:
         int previous = -1;    // the section before on the same trail, -1 at a trail's start
         uint64_t serial = 0;  // which laying of this slot it is, 0 for a slot never laid
         uint64_t previousSerial = 0;
+        int follower = -1;    // the section laid after it on its trail, if any
     };
 
     // Adds a section at a point of the ground with the ground's normal and a strength (cut to
@@ -49,16 +53,16 @@ public:
     const Section* section(int index) const;
     // Whether the section at index is drawn joined to its previous one.
     bool Joined(int index) const;
-    // The mesh as last rebuilt (null before the object woke).
+    // The marks' mesh (null before the object woke): four vertices and two triangles per slot.
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
 
     void Awake() override;
     void LateUpdate() override;
-    // Rebuilds the mesh now if sections were added since it was last built.
-    void RebuildIfMarked();
 
 private:
     void EnsureRing();
+    // Writes the quad of one slot: from its previous section to it, or folded flat.
+    void WriteQuad(int index);
     std::vector<Section> sections_;
     int next_ = 0;
     int count_ = 0;

@@ -68,33 +68,56 @@ TEST(SkidMarkRing, StrengthIsCutToOneAndBadPointsAreRefused) {
     EXPECT_EQ(m.marks->section(m.marks->AddSkidMark(Vector3::zero(), Vector3::zero(), 1.0f, -1))->normal, Vector3::up());
 }
 
-TEST(SkidMarkMesh, IsRebuiltAtTheEndOfAFrameWithAQuadPerJoinFacingUpOffTheGround) {
+// The triangles with any area: what the marks cover.
+std::vector<int> Drawn(const Mesh& mesh) {
+    std::vector<int> out;
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const Vector3 a = mesh.vertices[size_t(mesh.triangles[t])], b = mesh.vertices[size_t(mesh.triangles[t + 1])],
+                      c = mesh.vertices[size_t(mesh.triangles[t + 2])];
+        if (Vector3::Cross(b - a, c - a).sqrMagnitude() > 1e-10f) out.push_back(int(t));
+    }
+    return out;
+}
+
+TEST(SkidMarkMesh, HasAQuadPerJoinFacingUpOffTheGroundAndIsMarkedChangedAtTheEndOfTheFrame) {
     Marks m(16);
     const auto* filter = m.marks->GetComponent<MeshFilter>();
     ASSERT_NE(filter, nullptr);
     ASSERT_NE(m.marks->GetComponent<MeshRenderer>(), nullptr);
+    const Mesh& mesh = *m.marks->mesh();
+    EXPECT_EQ(mesh.triangleCount(), 32);  // two per slot, all folded flat
+    EXPECT_TRUE(Drawn(mesh).empty());
     m.Trail(4, 0.0f, -1, 0.5f);  // 3 joins
     m.Trail(2, 10.0f);           // 1 join
-    EXPECT_EQ(m.marks->mesh()->triangleCount(), 0);
     const uint64_t before = filter->revision();
     m.world.Step();
-    const Mesh& mesh = *m.marks->mesh();
-    EXPECT_EQ(mesh.triangleCount(), 8);
-    EXPECT_TRUE(mesh.IsValid());
     EXPECT_GT(filter->revision(), before);
-    for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
-        const Vector3 a = mesh.vertices[size_t(mesh.triangles[t])], b = mesh.vertices[size_t(mesh.triangles[t + 1])],
-                      c = mesh.vertices[size_t(mesh.triangles[t + 2])];
+    EXPECT_TRUE(mesh.IsValid());
+    const std::vector<int> drawn = Drawn(mesh);
+    EXPECT_EQ(drawn.size(), 8u);
+    for (int t : drawn) {
+        const Vector3 a = mesh.vertices[size_t(mesh.triangles[size_t(t)])], b = mesh.vertices[size_t(mesh.triangles[size_t(t) + 1])],
+                      c = mesh.vertices[size_t(mesh.triangles[size_t(t) + 2])];
         EXPECT_GT(Vector3::Cross(b - a, c - a).y, 0.0f);  // clockwise seen from above: its front is up
         EXPECT_NEAR(a.y, m.marks->groundOffset, 1e-5f);
     }
     // The mark is markWidth wide and its alpha carries the strength.
-    EXPECT_NEAR(Vector3::Distance(mesh.vertices[0], mesh.vertices[1]), m.marks->markWidth, 1e-5f);
-    EXPECT_NEAR(mesh.colors[0].a, m.marks->color.a * 0.5f, 1e-5f);
-    // Nothing added: nothing rebuilt.
+    const int q = mesh.triangles[size_t(drawn[0])];
+    EXPECT_NEAR(Vector3::Distance(mesh.vertices[size_t(q)], mesh.vertices[size_t(q) + 1]), m.marks->markWidth, 1e-5f);
+    EXPECT_NEAR(mesh.colors[size_t(q)].a, m.marks->color.a * 0.5f, 1e-5f);
+    // Nothing added: not marked again.
     const uint64_t built = filter->revision();
     m.world.Step();
     EXPECT_EQ(filter->revision(), built);
+}
+
+TEST(SkidMarkMesh, LayingOverASectionFoldsTheQuadThatFollowedIt) {
+    Marks m(4);
+    m.Trail(4, 0.0f);  // slots 0..3, joins 0-1, 1-2, 2-3
+    EXPECT_EQ(Drawn(*m.marks->mesh()).size(), 6u);
+    m.marks->AddSkidMark(Vector3(20, 0, 0), Vector3::up(), 1.0f, -1);  // lays over slot 0: 1 no longer joins
+    EXPECT_EQ(Drawn(*m.marks->mesh()).size(), 4u);
+    EXPECT_FALSE(m.marks->Joined(1));
 }
 
 }  // namespace
