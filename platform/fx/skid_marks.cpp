@@ -96,6 +96,9 @@ int SkidMarks::AddSkidMark(const Vector3& position, const Vector3& normal, float
         Vector3 side = Vector3::Cross(up, along);
         if (side.sqrMagnitude() < 1e-12f) side = Vector3::Cross(up, Vector3::forward());
         side = side.normalized() * (markWidth * 0.5f);
+        // A trail that turns back on itself (a car spinning) keeps its edges on their sides,
+        // so the strip never crosses over itself.
+        if (Joined(previous) && Vector3::Dot(side, before->right - before->left) < 0.0f) side = -side;
         made.left = lifted - side;
         made.right = lifted + side;
         // A trail's first section learns its edges from the second.
@@ -135,7 +138,8 @@ void SkidMarks::WriteQuad(int index) {
         // A quad that joins nothing is folded onto its section's centre, with no alpha.
         mesh_->vertices[base + k] = t.InverseTransformPoint(joined ? points[k] : s.position);
         mesh_->normals[base + k] = t.InverseTransformDirection(normals[k]);
-        mesh_->colors[base + k] = Color(color.r, color.g, color.b, joined ? color.a * strength[k] : 0.0f);
+        const float alpha = fullMarkStrength > 0.0f ? std::min(strength[k] / fullMarkStrength, 1.0f) : 1.0f;
+        mesh_->colors[base + k] = Color(color.r, color.g, color.b, joined ? color.a * alpha : 0.0f);
     }
 }
 

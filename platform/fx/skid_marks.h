@@ -26,8 +26,9 @@ public:
     float markWidth = 0.3f;
     // Marks are lifted this far along the ground's normal so that they never flicker into it.
     float groundOffset = 0.02f;
-    // The marks' colour; a section's strength (0..1) scales its alpha.
+    // The marks' colour; a section's strength scales its alpha, up to the colour's own at this strength.
     Color color = Color(0.12f, 0.1f, 0.08f, 0.85f);
+    float fullMarkStrength = 0.5f;
 
     struct Section {
         Vector3 position;

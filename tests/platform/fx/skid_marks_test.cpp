@@ -87,7 +87,7 @@ TEST(SkidMarkMesh, HasAQuadPerJoinFacingUpOffTheGroundAndIsMarkedChangedAtTheEnd
     const Mesh& mesh = *m.marks->mesh();
     EXPECT_EQ(mesh.triangleCount(), 32);  // two per slot, all folded flat
     EXPECT_TRUE(Drawn(mesh).empty());
-    m.Trail(4, 0.0f, -1, 0.5f);  // 3 joins
+    m.Trail(4, 0.0f, -1, 0.25f);  // 3 joins
     m.Trail(2, 10.0f);           // 1 join
     const uint64_t before = filter->revision();
     m.world.Step();
@@ -104,11 +104,23 @@ TEST(SkidMarkMesh, HasAQuadPerJoinFacingUpOffTheGroundAndIsMarkedChangedAtTheEnd
     // The mark is markWidth wide and its alpha carries the strength.
     const int q = mesh.triangles[size_t(drawn[0])];
     EXPECT_NEAR(Vector3::Distance(mesh.vertices[size_t(q)], mesh.vertices[size_t(q) + 1]), m.marks->markWidth, 1e-5f);
-    EXPECT_NEAR(mesh.colors[size_t(q)].a, m.marks->color.a * 0.5f, 1e-5f);
+    EXPECT_NEAR(mesh.colors[size_t(q)].a, m.marks->color.a * 0.25f / m.marks->fullMarkStrength, 1e-5f);
+    const int last = mesh.triangles[size_t(drawn.back())];
+    EXPECT_NEAR(mesh.colors[size_t(last)].a, m.marks->color.a, 1e-5f);  // strength 1: the colour's own
     // Nothing added: not marked again.
     const uint64_t built = filter->revision();
     m.world.Step();
     EXPECT_EQ(filter->revision(), built);
+}
+
+TEST(SkidMarkMesh, ATrailThatTurnsBackKeepsItsEdgesOnTheirSides) {
+    Marks m(8);
+    int i = m.marks->AddSkidMark(Vector3(0, 0, 0), Vector3::up(), 1.0f, -1);
+    i = m.marks->AddSkidMark(Vector3(0, 0, 1), Vector3::up(), 1.0f, i);
+    i = m.marks->AddSkidMark(Vector3(0, 0, 0.2f), Vector3::up(), 1.0f, i);  // straight back
+    const auto* a = m.marks->section(1);
+    const auto* b = m.marks->section(i);
+    EXPECT_GT(Vector3::Dot(a->right - a->left, b->right - b->left), 0.0f);
 }
 
 TEST(SkidMarkMesh, LayingOverASectionFoldsTheQuadThatFollowedIt) {
