@@ -240,4 +240,14 @@ void PlayContactSparks(const GameObject& car, const Vector3& point) {
     sparks->Play();
 }
 
+void ShowWheelSpray(const GameObject& car, const engine::WheelCollider* wheel, bool show) {
+    ParticleSystem* spray = WheelSpray(car);
+    if (!spray) return;
+    if (!show) {
+        spray->Stop();
+    } else if (wheel && wheel->rpm() > kSprayRpm) {
+        spray->Play();
+    }
+}
+
 }  // namespace cars

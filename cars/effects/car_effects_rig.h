@@ -42,5 +42,9 @@ engine::ParticleSystem* ContactSparks(const engine::GameObject& car);
 engine::ParticleSystem* WheelSpray(const engine::GameObject& car);
 // Sparks where the car touched something: the sparks move to the point and play.
 void PlayContactSparks(const engine::GameObject& car, const engine::Vector3& point);
+// The spray of wheels in water: shown (with its children) only while the wheel turns faster
+// than 500 rpm, stopped when told to hide.
+void ShowWheelSpray(const engine::GameObject& car, const engine::WheelCollider* wheel, bool show);
+inline constexpr float kSprayRpm = 500.0f;
 
 }  // namespace cars

@@ -235,6 +235,30 @@ TEST_F(WheelEffectsTest, AWheelSmokesWhenTheDriveStepTurnsItWhileItSlipsHard) {
     EXPECT_GT(smoke->smoke->particleCount(), 0);
 }
 
+TEST_F(WheelEffectsTest, SparksPlayWhereTheCarTouchedAndTheWaterSprayNeedsAFastWheel) {
+    EffectsRun run;
+    run.Settle();
+    ParticleSystem* sparks = cars::ContactSparks(*run.root);
+    ParticleSystem* spray = cars::WheelSpray(*run.root);
+    ASSERT_TRUE(sparks && spray);
+    cars::PlayContactSparks(*run.root, Vector3(1.0f, 0.5f, 2.0f));
+    EXPECT_EQ(sparks->transform().position(), Vector3(1.0f, 0.5f, 2.0f));
+    run.world.Step();
+    EXPECT_GT(sparks->particleCount(), 0);
+
+    cars::ShowWheelSpray(*run.root, &run.RR(), true);  // standing still
+    EXPECT_FALSE(spray->isPlaying());
+    run.Roll(25.0f);
+    ASSERT_GT(run.RR().rpm(), cars::kSprayRpm);
+    cars::ShowWheelSpray(*run.root, &run.RR(), true);
+    EXPECT_TRUE(spray->isPlaying());
+    cars::ShowWheelSpray(*run.root, &run.RR(), false);
+    EXPECT_FALSE(spray->isPlaying());
+    GameObject& bare = GameObject::Create("NoEffects");
+    cars::PlayContactSparks(bare, Vector3::zero());  // nothing to play: nothing happens
+    cars::ShowWheelSpray(bare, nullptr, true);
+}
+
 TEST_F(WheelEffectsTest, ABuggyRacingALapThrowsDustSmokesAndLaysMarks) {
     TrackRace race({});
     int dusty = 0, smoky = 0, marks = 0;
