@@ -1,5 +1,7 @@
 #include "cars/effects/player_audio_manager.h"
 
+#include "core/game_data.h"
+
 namespace {
 void PlayUnlessPlaying(engine::AudioSource* source) {
     if (source && !source->isPlaying()) source->Play();
@@ -8,6 +10,11 @@ void PlayUnlessPlaying(engine::AudioSource* source) {
 
 void PlayerAudioManager::Awake() {
     if (!instance) instance = *this;
+    // As the car's own source is muted when sound is off in the settings, so are its effects.
+    if (!GameData::isSound) {
+        for (const auto& s : {MissileSource, IceSource, TrapSource, NitroSource})
+            if (engine::AudioSource* source = s.Get()) source->mute = true;
+    }
 }
 
 void PlayerAudioManager::PlayMissileExplosionSound() { PlayUnlessPlaying(MissileSource.Get()); }

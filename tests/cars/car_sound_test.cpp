@@ -210,6 +210,8 @@ TEST_F(CarSoundTest, EnginesStayQuietWithSoundSwitchedOff) {
     run.world.Step();
     ASSERT_EQ(run.blend->liveSources(), 4);
     EXPECT_TRUE(run.blend->m_LowAccel->mute);
+    GameObject* car = Instantiate(Resources::LoadTemplate("Test/Buggy"));
+    EXPECT_TRUE(car->GetComponent<PlayerAudioManager>()->NitroSource->mute);
 }
 
 TEST_F(CarSoundTest, EffectSoundsPlayOnceWhilePlayingAndPickUpsOverlap) {
