@@ -15,6 +15,7 @@
 #include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_lighting.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "race/camera/look_at.h"
 #include "race/camera/race_camera.h"
@@ -145,6 +146,8 @@ void BuildRaceCamera(GameObject& parent) {
     GameObject& o = CreateChild(parent, "_GameCamera");
     o.SetTag("MainCamera");
     auto& camera = o.AddComponent<engine::Camera>();
+    // The cars' engines are heard from where the camera is.
+    o.AddComponent<engine::AudioListener>();
     auto& chase = o.AddComponent<Velomark::Race_Camera>();
     chase.CameraComponent = camera;
     o.AddComponent<Velomark::LookAt>().race_Camera = chase;

@@ -9,6 +9,7 @@
 #include "cars/effects/car_sound_script.h"
 #include "cars/effects/player_audio_manager.h"
 #include "cars/effects/surface_effects.h"
+#include "platform/audio/spatial.h"
 #include "platform/render/camera.h"
 #include "tests/cars/cars_fixture.h"
 
@@ -124,6 +125,9 @@ TEST_F(CarSoundTest, ARivalFarFromTheCameraHasNoEngineAndComingNearMakesItsLoops
     EXPECT_NEAR(run.blend->fadeInVolume, 0.4f, 0.02f);
     run.world.RunFor(3.0f);
     EXPECT_FLOAT_EQ(run.blend->fadeInVolume, 1.0f);
+    // Heard from the camera 400 m away: rolled off from the near distance.
+    const AudioSource& low = *run.blend->m_LowAccel;
+    EXPECT_NEAR(Hear(low, ActiveListener()).gain, low.volume * 5.0f / 400.0f, 1e-4f);
 
     // Leaving takes away exactly the sources it made.
     run.CameraAt(520.0f);
