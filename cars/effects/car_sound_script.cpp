@@ -6,6 +6,7 @@
 #include "cars/player_manager.h"
 #include "cars/vehicle_handling.h"
 #include "core/shared_state.h"
+#include "platform/tween/tween.h"
 #include "race/racer_register.h"
 
 
@@ -46,6 +47,12 @@ void CarSoundScript::Update() {
         finishCheck = false;
         noSound = true;
         SetFinishPitch(kFinishFrom);
+        engine::TweenOptions fall;
+        fall.time = kFinishSeconds;
+        const engine::Ref<CarSoundScript> self(*this);
+        engine::Tween::ValueTo(gameObject(), kFinishFrom, kFinishTo, fall, [self](float value) {
+            if (CarSoundScript* sound = self.Get()) sound->SetFinishPitch(value);
+        });
     }
     if (GlobalVariables::isPause) source->pitch = 0.0f;
 }

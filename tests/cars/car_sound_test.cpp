@@ -73,11 +73,22 @@ TEST_F(CarSoundTest, ThePlayersCarPlaysItsLoopFromTheStartAndGoesSilentWhenPause
     race.world.Step();
     EXPECT_TRUE(sound->noSound);
     EXPECT_FALSE(sound->finishCheck);
-    const float afterFinish = source.pitch;
-    EXPECT_LE(afterFinish, CarSoundScript::kFinishFrom);
-    race.world.RunFor(3.0f);
-    EXPECT_LE(source.pitch, afterFinish);  // the speed no longer moves it
-    EXPECT_GE(source.pitch, 0.0f);
+    // The pitch falls from 0.5 to nothing over 1.2 s, always downwards and never below 0.
+    float previous = source.pitch;
+    EXPECT_LE(previous, CarSoundScript::kFinishFrom);
+    EXPECT_GT(previous, 0.0f);
+    for (int i = 0; i < 55; ++i) {
+        race.world.Step();
+        EXPECT_LE(source.pitch, previous + 1e-6f);
+        EXPECT_GE(source.pitch, 0.0f);
+        previous = source.pitch;
+    }
+    EXPECT_GT(previous, 0.0f);  // 1.1 s in: still falling
+    race.world.RunFor(0.2f);
+    EXPECT_FLOAT_EQ(source.pitch, 0.0f);
+    race.world.RunFor(2.0f);
+    EXPECT_FLOAT_EQ(source.pitch, 0.0f);  // the speed no longer moves it
+    EXPECT_FALSE(sound->finishCheck);
 }
 
 // An AI buggy on flat ground and the main camera at a distance from it.
