@@ -1,6 +1,5 @@
 #include "race/finish_manual.h"
 
-
 #include "core/game_data.h"
 #include "core/reward_properties.h"
 #include "core/shared_state.h"
