@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cars/character_animation.h"
+#include "cars/templates/trap_templates.h"
 #include "cars/vehicle_handling.h"
 #include "cars/vehicle_update.h"
 #include "core/shared_state.h"
@@ -307,6 +308,8 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
     auto& upgrade = root.AddComponent<VehicleUpdate>();
     upgrade._vehicleHandling = car;
     upgrade.Id = index;
+
+    AddTrapEffects(root, role, car);
 
     if (!player) {
         if (aiDriver) {
