@@ -4,6 +4,7 @@
 #include "cars/traps/trap_links.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particle_system.h"
+#include "platform/tween/tween.h"
 #include "race/racer_register.h"
 
 using engine::Collider;
@@ -84,7 +85,12 @@ void TrapTriggerController::OnTriggerEnter(Collider& other) {
 }
 
 void TrapTriggerController::SpringSpikes() {
-    if (engine::Transform* spikes = TrapToMove.Get()) spikes->SetLocalRotation(engine::Quaternion::identity());
+    engine::Transform* spikes = TrapToMove.Get();
+    if (!spikes) return;
+    engine::TweenOptions up;
+    up.time = kSpringSeconds;
+    up.local = true;
+    engine::Tween::RotateTo(spikes->gameObject(), engine::Vector3::zero(), up);
 }
 
 void TrapTriggerController::DisableTrap() {

@@ -213,9 +213,16 @@ TEST_F(TrapTiming, SpikesSpringWhenACarDrivesInAndTheTrapGoes1Point3SecondsLater
     Ref<GameObject> trap = TrapWorld::Spawn("Traps/Trap_Anim", ai->transform().position());
     GameObject& zone = trap->transform().Find("Trigger")->gameObject();
     GameObject& spikes = trap->transform().Find("Spikes")->gameObject();
+    // Left harmless here (no solid spikes), so they can be watched standing up over 0.2 s.
+    zone.GetComponent<cars::TrapTriggerController>()->TrapToMoveCollider = nullptr;
+    const Quaternion flat = spikes.transform().localRotation();
     ASSERT_GT(Until([&] { return !zone.activeSelf(); }, 1.0f), 0.0f);
-    EXPECT_TRUE(Quaternion::Angle(spikes.transform().localRotation(), Quaternion::identity()) < 0.5f || !spikes.activeSelf());
-    EXPECT_NEAR(Until([&] { return TrapWorld::Gone(trap); }, 2.0f), 1.3f + kStep, 0.041f);
+    w->world.RunFor(0.1f);
+    EXPECT_GT(Quaternion::Angle(spikes.transform().localRotation(), flat), 5.0f);
+    EXPECT_GT(Quaternion::Angle(spikes.transform().localRotation(), Quaternion::identity()), 0.5f);
+    w->world.RunFor(0.12f);
+    EXPECT_LT(Quaternion::Angle(spikes.transform().localRotation(), Quaternion::identity()), 0.5f);
+    EXPECT_NEAR(Until([&] { return TrapWorld::Gone(trap); }, 2.0f), 1.3f - 0.22f + kStep, 0.041f);
 
     // A player's car that hits the spikes plays its trap sound and breaks them.
     Ref<GameObject> second = TrapWorld::Spawn("Traps/Trap_Anim", player->transform().position());
