@@ -112,6 +112,7 @@ TEST_P(RaceWithTraps, CarsAreCaughtByTrapsAndEveryCarStillFinishes) {
         if (now && !before) ++caught[what];
         before = now;
     };
+    bool noticeSeen = false;
     const auto allFinished = [&] {
         for (const auto& r : m->ListRacers) {
             if (!r->me) continue;
@@ -123,6 +124,9 @@ TEST_P(RaceWithTraps, CarsAreCaughtByTrapsAndEveryCarStillFinishes) {
             see(car, "blast", blast && blast->Value);
             const auto* body = car.GetComponent<Rigidbody>();
             see(car, "ice", body && body->mass() == cars::IceCubeTrap::kFrozenMass);
+        }
+        if (const auto* notice = cars::TrapDetailManager::Instance.Get(); notice && notice->content && notice->content->activeSelf()) {
+            noticeSeen = true;
         }
         for (auto* spikes : FindObjectsOfType<cars::TrapTriggerController>(true)) see(spikes->gameObject(), "spikes", !spikes->gameObject().activeSelf());
         return std::all_of(m->ListRacers.begin(), m->ListRacers.end(), [](const auto& r) { return r->RacerFinished(); });
@@ -140,6 +144,7 @@ TEST_P(RaceWithTraps, CarsAreCaughtByTrapsAndEveryCarStillFinishes) {
         hits += n;
     }
     EXPECT_GE(hits, 3) << "cars are caught by the traps";
+    EXPECT_TRUE(noticeSeen) << "the player's traps caught an AI car and the HUD said so";
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, RaceWithTraps,
