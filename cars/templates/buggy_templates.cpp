@@ -7,6 +7,7 @@
 
 #include "cars/character_animation.h"
 #include "cars/effects/car_effects_rig.h"
+#include "cars/templates/trap_templates.h"
 #include "cars/vehicle_handling.h"
 #include "cars/vehicle_update.h"
 #include "core/shared_state.h"
@@ -319,6 +320,8 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
     auto& upgrade = root.AddComponent<VehicleUpdate>();
     upgrade._vehicleHandling = car;
     upgrade.Id = index;
+
+    AddTrapEffects(root, role, car);
 
     if (!player) {
         if (aiDriver) {

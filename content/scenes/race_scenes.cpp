@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cars/traps/trap_detail_manager.h"
 #include "cars/ai/random_target_switcher.h"
 #include "cars/ai/respawn.h"
 #include "cars/controls.h"
@@ -263,6 +264,7 @@ void BuildScenePart(GameObject& root, RaceCars who) {
         BuildDrivingControls(controls, hub);
         CreateChild(carManager, "AiTargets").AddComponent<AiTrackTargets>();
         CreateChild(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
+        cars::BuildTrapNotice(CreateChild(carManager, "TrapDetailManager"), raceHud.canvas->transform());
     } else {
         // The stand-ins race without the HUD and camera, which expect a buggy.
         managerObject.AddComponent<Velomark::StandInRaceUI>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cars/ai/ai_buggy_driver.h"
+#include "cars/templates/trap_templates.h"
 #include "content/scenes/core_scenes.h"
 #include "content/scenes/race_scenes.h"
 #include "core/race_catalogue.h"
@@ -21,6 +22,7 @@ engine::SceneBuilder EmptyScene(const std::string& name) {
 void RegisterContent(engine::Runtime& runtime) {
     NameGameLayers();
     RegisterBuggyTemplatesWithAi(runtime);
+    cars::RegisterTrapTemplates(runtime);
     RegisterRaceTemplates(runtime);
     for (const char* name : kSceneNames) {
         const std::string n = name;
