@@ -4,6 +4,8 @@
 
 #include "platform/gesture/one_finger_rotation.h"
 
+namespace Velomark {
+
 void BuggyRotation::OnEnable() {
     if (gesture_ != 0) return;
     auto recognizer = std::make_unique<engine::OneFingerRotation>();
@@ -29,3 +31,5 @@ void BuggyRotation::OnRotationStep(float deltaDegrees) {
     if (!buggy) return;
     buggy->Rotate(engine::Vector3(0.0f, deltaDegrees * kTurnPerDegree, 0.0f), engine::Space::Self);
 }
+
+}  // namespace Velomark

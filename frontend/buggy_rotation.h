@@ -5,6 +5,8 @@
 #include "platform/core/engine.h"
 #include "platform/gesture/gestures.h"
 
+namespace Velomark {
+
 class BuggyRotation : public engine::Behaviour {
 public:
     static constexpr float kTurnPerDegree = 5.0f;
@@ -25,3 +27,5 @@ private:
     void RemoveGesture();
     engine::GestureId gesture_ = 0;
 };
+
+}  // namespace Velomark

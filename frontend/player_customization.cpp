@@ -7,6 +7,8 @@
 #include "frontend/shop_rules.h"
 #include "platform/prefs/prefs.h"
 
+namespace Velomark {
+
 using engine::Log;
 
 void PlayerCustomization::Methods(engine::MethodTable<PlayerCustomization>& m) {
@@ -110,7 +112,7 @@ void PlayerCustomization::BuySkin() {
     const int skin = TriedSkin();
     if (!ValidSkin(skin)) return;
     const std::optional<int> price = SkinPrice(skin);
-    if (!price || !frontend::CanAffordStrictly(Progress().Coin(), *price)) return;
+    if (!price || !CanAffordStrictly(Progress().Coin(), *price)) return;
     SetSkinFlag(skin, 1);
     Progress().SetCharacterSelected(CharacterPos);
     RefreshButtons(skin);
@@ -137,3 +139,5 @@ void PlayerCustomization::OnClickArrowButton() {
         }
     }
 }
+
+}  // namespace Velomark

@@ -11,6 +11,8 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
+namespace Velomark {
+
 class PlayerCustomization : public engine::Behaviour {
 public:
     static constexpr int kSkinCount = 4;
@@ -58,3 +60,5 @@ private:
     std::optional<int> SkinPrice(int skin) const;
     void RefreshButtons(int skin);
 };
+
+}  // namespace Velomark

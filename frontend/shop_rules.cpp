@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace frontend {
+namespace Velomark {
 
 std::optional<int> ParsePrice(std::string_view label) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -18,4 +18,4 @@ std::optional<int> ParsePrice(std::string_view label) {
     return value;
 }
 
-}  // namespace frontend
+}  // namespace Velomark

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace frontend {
+namespace Velomark {
 
 // A price label read as a whole number of coins: decimal digits, optionally surrounded by blanks.
 // Anything else (empty, a sign, "MAX", digits past int) is no price.
@@ -14,4 +14,4 @@ std::optional<int> ParsePrice(std::string_view label);
 // a balance equal to the price is refused. (The trap store accepts it; that rule is the store's.)
 constexpr bool CanAffordStrictly(int coins, int price) { return coins > price; }
 
-}  // namespace frontend
+}  // namespace Velomark

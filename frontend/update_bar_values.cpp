@@ -10,6 +10,8 @@
 #include "frontend/vehicle_parts_upgrade_menu.h"
 #include "platform/prefs/prefs.h"
 
+namespace Velomark {
+
 using engine::Log;
 using engine::Prefs;
 
@@ -76,7 +78,7 @@ float UpdateBarValues::DefaultAt(const std::vector<float>& values, int pos, cons
 }
 
 void UpdateBarValues::OnEnable() {
-    if (IGarageHub* hub = menuManager.Get()) hub->ResetBuggyCarousel();
+    if (MenuManager* hub = menuManager.Get()) hub->_buggyPos = 0;
     if (IsFirstRun()) {
         FirstRunSetUp();
     } else {
@@ -87,7 +89,7 @@ void UpdateBarValues::OnEnable() {
     }
     ResetValues(0);
     SetText(CoinsText.Get(), std::to_string(Progress().Coin()));
-    if (IGarageHub* hub = menuManager.Get()) hub->SelectforwardBuggy(SelectedBuggy());
+    if (MenuManager* hub = menuManager.Get()) hub->SelectforwardBuggy(SelectedBuggy());
 }
 
 void UpdateBarValues::OnDisable() {
@@ -194,12 +196,12 @@ void UpdateBarValues::OnUpgradeCar(engine::Ref<engine::Text> txt) {
         return;
     }
     const engine::Text* label = txt.Get();
-    const std::optional<int> price = label ? frontend::ParsePrice(label->text) : std::nullopt;
+    const std::optional<int> price = label ? ParsePrice(label->text) : std::nullopt;
     if (!price) {
         Log::Warning("Garage: the upgrade label '" + (label ? label->text : std::string()) + "' is no price; nothing bought");
         return;
     }
-    if (!frontend::CanAffordStrictly(p.Coin(), *price)) return;
+    if (!CanAffordStrictly(p.Coin(), *price)) return;
 
     const Raised acc = Raise(AccBar.Get(), AccGreenBar.Get(), AccIncrement, AccBarValue, AccGreenBarValue);
     p.SetBuggyAcc(BuggyPos, acc.bar);
@@ -229,13 +231,13 @@ void UpdateBarValues::OnUpgradeCar(engine::Ref<engine::Text> txt) {
 void UpdateBarValues::OnBuyBuggy(engine::Ref<engine::Text> txt) {
     if (!ValidBuggy(BuggyPos, "a purchase asked")) return;
     const engine::Text* label = txt.Get();
-    const std::optional<int> price = label ? frontend::ParsePrice(label->text) : std::nullopt;
+    const std::optional<int> price = label ? ParsePrice(label->text) : std::nullopt;
     if (!price) {
         Log::Warning("Garage: the price label '" + (label ? label->text : std::string()) + "' is no price; nothing bought");
         return;
     }
     RewardProperties& p = Progress();
-    if (!frontend::CanAffordStrictly(p.Coin(), *price)) return;
+    if (!CanAffordStrictly(p.Coin(), *price)) return;
     p.SetBuggyUnlock(BuggyPos, 1);
     p.SetBuggySelected(BuggyPos);
     p.SetCoin(p.Coin() - *price);
@@ -248,3 +250,5 @@ void UpdateBarValues::OnSelectBuggy() {
     Progress().SetBuggySelected(BuggyPos);
     ShowButtons(BuggyPos);
 }
+
+}  // namespace Velomark

@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "frontend/garage_hub.h"
+#include "frontend/menu_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/interface_ref.h"
 #include "platform/ui/ui.h"
+
+namespace Velomark {
 
 class VehiclePartsUpgradeMenu;
 class BuggyRotation;
 
-class UpdateBarValues : public engine::Behaviour {
+class UpdateBarValues : public engine::Behaviour, public IGarageBars {
 public:
     static constexpr int kBuggyCount = 4;
     static constexpr int kTopLevel = 4;
@@ -66,15 +67,16 @@ public:
 
     std::vector<engine::Ref<VehiclePartsUpgradeMenu>> vehicleParts;  // index = buggy
     std::vector<engine::Ref<BuggyRotation>> buggyRotation;           // index = buggy
-    engine::InterfaceRef<IGarageHub> menuManager;
+    // The hub whose carousel shows one buggy at a time.
+    engine::Ref<MenuManager> menuManager;
 
     // The garage opening.
     void OnEnable() override;
     // Leaving the garage: no buggy turns under the finger on the other screens.
     void OnDisable() override;
 
-    void ResetValues(int Pos);
-    void SetBuggyPosition(int value);
+    void ResetValues(int Pos) override;
+    void SetBuggyPosition(int value) override;
     // Bound to the upgrade button, which passes its own label.
     void OnUpgradeCar(engine::Ref<engine::Text> txt);
     // Bound to the buy button, which passes the price label.
@@ -100,3 +102,5 @@ private:
                  std::vector<float>& greenValues) const;
     float DefaultAt(const std::vector<float>& values, int pos, const char* what) const;
 };
+
+}  // namespace Velomark

@@ -4,6 +4,8 @@
 
 #include "core/reward_properties.h"
 
+namespace Velomark {
+
 using engine::Log;
 
 namespace {
@@ -48,3 +50,5 @@ void VehiclePartsUpgradeMenu::UpgradeParts(int vehicleUpgradeLevel) {
         return;
     }
 }
+
+}  // namespace Velomark

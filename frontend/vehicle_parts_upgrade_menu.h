@@ -6,6 +6,8 @@
 #include "cars/vehicle_update.h"
 #include "platform/core/engine.h"
 
+namespace Velomark {
+
 class VehiclePartsUpgradeMenu : public engine::Behaviour {
 public:
     int Id = 0;  // the buggy
@@ -16,3 +18,5 @@ public:
     void init();
     void UpgradeParts(int vehicleUpgradeLevel);
 };
+
+}  // namespace Velomark

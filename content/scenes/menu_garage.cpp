@@ -1,4 +1,4 @@
-#include "content/scenes/menu_garage.h"
+#include "content/scenes/menu_scene.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,7 +9,12 @@
 #include "content/scenes/menu_garage_models.h"
 #include "content/scenes/menu_garage_stock.h"
 #include "frontend/buggy_rotation.h"
+#include "frontend/menu_manager.h"
+#include "frontend/player_customization.h"
+#include "frontend/screen_animations.h"
+#include "frontend/update_bar_values.h"
 #include "frontend/vehicle_parts_upgrade_menu.h"
+#include "platform/ui/ui_tree.h"
 
 using engine::Button;
 using engine::Color;
@@ -20,6 +25,11 @@ using engine::Text;
 using engine::TextAnchor;
 using engine::Vector2;
 using engine::Vector3;
+using Velomark::MenuManager;
+using Velomark::PlayerCustomization;
+using Velomark::UpdateBarValues;
+template <class T>
+using Ref = engine::Ref<T>;
 
 namespace content {
 
@@ -108,24 +118,40 @@ Text& Price(GameObject& parent, const std::string& name, Vector2 at, int fontSiz
     return Label(parent, name, at + Vector2(22.0f, 0.0f), Vector2(100.0f, 40.0f), fontSize, TextAnchor::MiddleLeft);
 }
 
+// An element that slides in with its screen's intro: laid out `offset` away from where it
+// belongs, with a mark "<name>_Pos" where it belongs, for the intro to move it to.
+GameObject& Mark(GameObject& element, Vector2 offset) {
+    RectTransform& rect = *element.GetComponent<RectTransform>();
+    GameObject& parent = element.transform().parent()->gameObject();
+    GameObject& mark = engine::CreateUiElement(parent, element.name() + "_Pos", Vector2(0.0f, 0.0f), rect.sizeDelta());
+    RectTransform& markRect = *mark.GetComponent<RectTransform>();
+    markRect.SetAnchors(rect.anchorMin(), rect.anchorMax());
+    markRect.SetAnchoredPosition(rect.anchoredPosition());
+    rect.SetAnchoredPosition(rect.anchoredPosition() + offset);
+    return mark;
+}
+
 struct Header {
-    Text* coins = nullptr;
-    Button* back = nullptr;
+    Ref<GameObject> title, coins, back;
+    Text* coinCount = nullptr;
+    Button* backButton = nullptr;
 };
 
 Header AddHeader(GameObject& panel, const std::string& title) {
     Header h;
-    Label(Element(panel, "Title", kTop, Vector2(0.0f, -52.0f), Vector2(500.0f, 70.0f)), "Text", Vector2(0.0f, 0.0f),
-          Vector2(500.0f, 70.0f), 46)
-        .text = title;
+    GameObject& logo = Element(panel, "Title", kTop, Vector2(0.0f, -52.0f), Vector2(500.0f, 70.0f));
+    Label(logo, "Text", Vector2(0.0f, 0.0f), Vector2(500.0f, 70.0f), 46).text = title;
+    h.title = logo;
     Button& back = MakeButton(panel, "Back", kTopLeft, Vector2(100.0f, -52.0f), Vector2(150.0f, 64.0f), kCard);
     Label(back.gameObject(), "Label", Vector2(0.0f, 0.0f), Vector2(150.0f, 64.0f), 28).text = "BACK";
-    h.back = &back;
+    h.back = back.gameObject();
+    h.backButton = &back;
     Image& pill = Card(panel, "Coins", kTopRight, Vector2(-135.0f, -52.0f), Vector2(230.0f, 64.0f));
     Image& coin = engine::CreateUiElement(pill.gameObject(), "Coin", Vector2(-80.0f, 0.0f), Vector2(44.0f, 44.0f)).AddComponent<Image>();
     coin.sprite = CoinSprite();
     coin.raycastTarget = false;
-    h.coins = &Label(pill.gameObject(), "Count", Vector2(20.0f, 0.0f), Vector2(150.0f, 60.0f), 32, TextAnchor::MiddleCenter, kGold);
+    h.coinCount = &Label(pill.gameObject(), "Count", Vector2(20.0f, 0.0f), Vector2(150.0f, 60.0f), 32, TextAnchor::MiddleCenter, kGold);
+    h.coins = pill.gameObject();
     return h;
 }
 
@@ -154,14 +180,63 @@ StatRow AddStat(GameObject& card, const std::string& name, const std::string& ti
     return row;
 }
 
-void BuildGaragePanel(GarageScreens& out, GameObject& panel, const GarageStock& stock) {
+// A buy button: "BUY", a coin and the price, which the button hands to its method.
+Text& BuyButton(GameObject& group, const std::string& priceName) {
+    Button& buy = MakeButton(group, "Buy", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kOrange);
+    Label(buy.gameObject(), "Label", Vector2(-78.0f, 0.0f), Vector2(110.0f, 60.0f), 30).text = "BUY";
+    return Price(buy.gameObject(), priceName, Vector2(40.0f, 0.0f), 30);
+}
+
+Text& SelectButton(GameObject& group) {
+    Button& select = MakeButton(group, "Select", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kBlue);
+    Text& label = Label(select.gameObject(), "Label", Vector2(0.0f, 0.0f), Vector2(260.0f, 70.0f), 30);
+    label.text = "SELECT";
+    return label;
+}
+
+void AddBackBindings(Button& back, MenuManager& hub) {
+    back.onClick.AddBinding(hub, "BackButtonClickSound");
+    // Back to the main selection, in the mode the player came with.
+    back.onClick.AddListener([h = engine::Ref<MenuManager>(hub)] {
+        if (MenuManager* m = h.Get()) m->OpenMainSelectionScreen(m->isMultiplayerSelected);
+    });
+}
+
+// Where a showcase model stands: ahead of its camera pose on the ground, a little right of the
+// middle of the view (the left of the screen is the stats card's).
+Vector3 AheadOf(const engine::Ref<GameObject>& pose, float distance, float right) {
+    if (!pose) return Vector3::zero();
+    const engine::Transform& t = pose->transform();
+    Vector3 forward = t.forward();
+    forward.y = 0.0f;
+    forward = forward.normalized();
+    const Vector3 side(forward.z, 0.0f, -forward.x);
+    Vector3 at = t.position() + forward * distance + side * right;
+    at.y = 0.0f;
+    return at;
+}
+
+float YawOf(const engine::Ref<GameObject>& pose) { return pose ? pose->transform().eulerAngles().y : 0.0f; }
+
+// The model's root: the scene's showcase object when it has one, else a new one there.
+GameObject& ShowcaseRoot(engine::Ref<GameObject>& slot, const engine::Scene& scene, const std::string& name, Vector3 at, float yaw) {
+    if (GameObject* given = slot.Get()) return engine::CreateChild(*given, name);
+    GameObject& root = scene.Create(name);
+    root.transform().SetPosition(at);
+    root.transform().SetRotation(engine::Quaternion::Euler(0.0f, yaw, 0.0f));
+    slot = root;
+    return root;
+}
+
+void BuildGarage(MenuSceneParts& parts, MenuManager& hub, GameObject& panel, const GarageStock& stock) {
     const Header header = AddHeader(panel, "GARAGE");
-    out.garageBack = *header.back;
+    AddBackBindings(*header.backButton, hub);
 
     GameObject& values = engine::CreateChild(panel, "Bar_Values");
     UpdateBarValues& g = values.AddComponent<UpdateBarValues>();
-    out.garage = g;
-    g.CoinsText = *header.coins;
+    g.menuManager = hub;
+    hub.Bar_Values = values.GetInterface<Velomark::IGarageBars>();
+    g.CoinsText = *header.coinCount;
     for (const GarageStock::Buggy& b : stock.buggies) {
         g.DefaultAccBarValue.push_back(b.acceleration);
         g.DefaultStrengthBarValue.push_back(b.speed);
@@ -197,31 +272,29 @@ void BuildGaragePanel(GarageScreens& out, GameObject& panel, const GarageStock& 
     g.PercentTextHandle = *handle.percent;
 
     // The carousel's arrows beside the buggy.
-    Button& previous = MakeButton(panel, "PreviousBuggy", kLeft, Vector2(500.0f, -20.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
+    GameObject& arrows = Stretched(panel, "Arrows");
+    Button& previous = MakeButton(arrows, "PreviousBuggy", kLeft, Vector2(500.0f, -20.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
     icons::AddIcon(previous.gameObject(), icons::ButtonIcon::LeftArrow, Vector2(72.0f, 72.0f));
-    Button& next = MakeButton(panel, "NextBuggy", kRight, Vector2(-90.0f, -20.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
+    previous.onClick.AddBinding(hub, "SelectbackwardBuggy", -1);
+    Button& next = MakeButton(arrows, "NextBuggy", kRight, Vector2(-90.0f, -20.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
     icons::AddIcon(next.gameObject(), icons::ButtonIcon::RightArrow, Vector2(72.0f, 72.0f));
-    out.previousBuggy = previous;
-    out.nextBuggy = next;
+    next.onClick.AddBinding(hub, "SelectforwardBuggy", 1);
 
     // Buy or select, and upgrade, along the bottom.
-    GameObject& buyGroup = Element(panel, "BuyButtonLock", kBottom, Vector2(-150.0f, 70.0f), Vector2(270.0f, 84.0f));
-    Button& buy = MakeButton(buyGroup, "Buy", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kOrange);
-    Label(buy.gameObject(), "Label", Vector2(-78.0f, 0.0f), Vector2(110.0f, 60.0f), 30).text = "BUY";
-    Text& cost = Price(buy.gameObject(), "CostText", Vector2(40.0f, 0.0f), 30);
-    buy.onClick.AddBinding(g, "OnBuyBuggy", engine::Ref<Text>(cost));
+    GameObject& row = Element(panel, "Buttons", kBottom, Vector2(0.0f, 70.0f), Vector2(570.0f, 84.0f));
+    GameObject& buyGroup = engine::CreateUiElement(row, "BuyButtonLock", Vector2(-150.0f, 0.0f), Vector2(270.0f, 84.0f));
+    Text& cost = BuyButton(buyGroup, "CostText");
+    buyGroup.transform().Find("Buy")->gameObject().GetComponent<Button>()->onClick.AddBinding(g, "OnBuyBuggy", engine::Ref<Text>(cost));
     g.BuyButtonLock = buyGroup;
     g.CostText = cost;
 
-    GameObject& selectGroup = Element(panel, "BuyButtonUnlock", kBottom, Vector2(-150.0f, 70.0f), Vector2(270.0f, 84.0f));
-    Button& select = MakeButton(selectGroup, "Select", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kBlue);
-    Text& selected = Label(select.gameObject(), "Label", Vector2(0.0f, 0.0f), Vector2(260.0f, 70.0f), 30);
-    selected.text = "SELECT";
-    select.onClick.AddBinding(g, "OnSelectBuggy");
+    GameObject& selectGroup = engine::CreateUiElement(row, "BuyButtonUnlock", Vector2(-150.0f, 0.0f), Vector2(270.0f, 84.0f));
+    Text& selected = SelectButton(selectGroup);
+    selectGroup.transform().Find("Select")->gameObject().GetComponent<Button>()->onClick.AddBinding(g, "OnSelectBuggy");
     g.BuyButtonUnlock = selectGroup;
     g.selectedText = selected;
 
-    Button& upgrade = MakeButton(panel, "UpgradeBtn", kBottom, Vector2(150.0f, 70.0f), Vector2(270.0f, 84.0f), kGreen);
+    Button& upgrade = MakeButton(row, "UpgradeBtn", Vector2(0.5f, 0.5f), Vector2(150.0f, 0.0f), Vector2(270.0f, 84.0f), kGreen);
     Label(upgrade.gameObject(), "Label", Vector2(0.0f, 18.0f), Vector2(250.0f, 34.0f), 22).text = "UPGRADE";
     Text& upgradeCost = Price(upgrade.gameObject(), "UpgradeText", Vector2(-10.0f, -16.0f), 28);
     upgrade.onClick.AddBinding(g, "OnUpgradeCar", engine::Ref<Text>(upgradeCost));
@@ -229,21 +302,64 @@ void BuildGaragePanel(GarageScreens& out, GameObject& panel, const GarageStock& 
     g.UpgradeText = upgradeCost;
 
     // At the top level this lies over the upgrade button and takes its presses.
-    Image& upgraded = Card(panel, "UpgradedBtn", kBottom, Vector2(150.0f, 70.0f), Vector2(270.0f, 84.0f), kGold);
+    Image& upgraded = Card(row, "UpgradedBtn", Vector2(0.5f, 0.5f), Vector2(150.0f, 0.0f), Vector2(270.0f, 84.0f), kGold);
     Label(upgraded.gameObject(), "Label", Vector2(0.0f, 0.0f), Vector2(260.0f, 70.0f), 26, TextAnchor::MiddleCenter,
           Color(0.2f, 0.12f, 0.0f))
         .text = "FULLY UPGRADED";
     upgraded.gameObject().SetActive(false);
     g.UpgradedBtn = upgraded.gameObject();
+
+    Text& hint = Label(panel, "TurnHint", Vector2(0.0f, 0.0f), Vector2(600.0f, 34.0f), 22, TextAnchor::MiddleCenter, kMuted);
+    RectTransform& hintRect = *hint.GetComponent<RectTransform>();
+    hintRect.SetAnchors(kBottom, kBottom);
+    hintRect.SetAnchoredPosition(Vector2(0.0f, 135.0f));
+    hint.text = "Drag around the buggy to turn it";
+
+    // The showcase buggies, one ahead of each carousel pose, turned three-quarters to the camera.
+    const engine::Ref<GameObject> poses[] = {hub.Buggy_Selection_One_Pos, hub.Buggy_Selection_Two_Pos,
+                                             hub.Buggy_Selection_Three_Pos, hub.Buggy_Selection_Four_Pos};
+    for (int i = 0; i < 4; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        GameObject& model = ShowcaseRoot(parts.showcaseBuggies[k], *parts.scene, "GarageBuggy" + std::to_string(i),
+                                         AheadOf(poses[k], 7.5f, 1.6f), YawOf(poses[k]) + 215.0f);
+        g.vehicleParts.push_back(BuildShowroomBuggy(model, i));
+        Velomark::BuggyRotation& turn = model.AddComponent<Velomark::BuggyRotation>();
+        turn.buggyTransform = model.transform();
+        turn.tutorial = hint.gameObject();
+        turn.SetEnabled(false);
+        g.buggyRotation.push_back(turn);
+    }
+
+    if (Velomark::BuggySelUIAnimation* intro = hub.gameObject().GetComponent<Velomark::BuggySelUIAnimation>()) {
+        intro->Logo = header.title;
+        intro->Logo_Pos = Mark(*header.title, Vector2(0.0f, 160.0f));
+        intro->Back_Button = header.back;
+        intro->Back_Pos = Mark(*header.back, Vector2(-300.0f, 0.0f));
+        intro->Texture_Panel = card;
+        intro->Texture_Pos = Mark(card, Vector2(-460.0f, 0.0f));
+        intro->Buy_Button = row;
+        intro->Buy_Pos = Mark(row, Vector2(0.0f, -220.0f));
+        intro->Next_Button = arrows;
+        intro->Next_Pos = Mark(arrows, Vector2(0.0f, -800.0f));
+        intro->swipeTutorial = hint.gameObject();
+    }
 }
 
-void BuildDriverPanel(GarageScreens& out, GameObject& panel, const GarageStock& stock,
-                      const std::array<ShowroomDriver, 2>& models) {
+void BuildDrivers(MenuSceneParts& parts, MenuManager& hub, GameObject& panel, const GarageStock& stock) {
+    // The boy stands ahead of the pose the screen opens on, the girl ahead of the other.
+    const engine::Ref<GameObject> poses[] = {hub.Character_Selection_Two_Pos, hub.Character_Selection_One_Pos};
+    std::array<ShowroomDriver, 2> models;
+    for (int d = 0; d < 2; ++d) {
+        const size_t k = static_cast<size_t>(d);
+        GameObject& root = ShowcaseRoot(parts.showcaseDrivers[k], *parts.scene, d == 0 ? "GarageBoy" : "GarageGirl",
+                                        AheadOf(poses[k], 7.0f, 0.0f), YawOf(poses[k]) + 180.0f);
+        models[k] = BuildShowroomDriver(root, d);
+    }
+
     const Header header = AddHeader(panel, "DRIVER");
-    out.driverBack = *header.back;
+    AddBackBindings(*header.backButton, hub);
     PlayerCustomization& c = panel.AddComponent<PlayerCustomization>();
-    out.drivers = c;
-    c.coinsText = *header.coins;
+    c.coinsText = *header.coinCount;
     c.BoyMeshRendrer = models[0].suit;
     c.GirlMeshRendrer = models[1].suit;
     for (size_t i = 0; i < 4; ++i) {
@@ -258,7 +374,7 @@ void BuildDriverPanel(GarageScreens& out, GameObject& panel, const GarageStock& 
     Button& other = MakeButton(panel, "SwitchDriver", kRight, Vector2(-120.0f, 40.0f), Vector2(96.0f, 96.0f), Color(0, 0, 0, 0));
     icons::AddIcon(other.gameObject(), icons::ButtonIcon::RightArrow, Vector2(84.0f, 84.0f));
     other.onClick.AddBinding(c, "OnClickArrowButton");
-    out.switchDriver = other;
+    other.onClick.AddBinding(hub, "SelectNextCharacter", 0);
 
     GameObject& skins = Card(panel, "Skins", kBottom, Vector2(0.0f, 190.0f), Vector2(560.0f, 140.0f)).gameObject();
     GameObject& highlight = engine::CreateUiElement(skins, "Highlight", Vector2(0.0f, 0.0f), Vector2(124.0f, 124.0f));
@@ -280,87 +396,48 @@ void BuildDriverPanel(GarageScreens& out, GameObject& panel, const GarageStock& 
     highlight.transform().SetParent(&c.skinButtons[0]->transform(), false);
     highlight.transform().SetSiblingIndex(0);
 
-    GameObject& buyGroup = Element(panel, "BuyButtonLock", kBottom, Vector2(0.0f, 64.0f), Vector2(270.0f, 84.0f));
-    Button& buy = MakeButton(buyGroup, "Buy", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kOrange);
-    Label(buy.gameObject(), "Label", Vector2(-78.0f, 0.0f), Vector2(110.0f, 60.0f), 30).text = "BUY";
-    Text& price = Price(buy.gameObject(), "LockText", Vector2(40.0f, 0.0f), 30);
+    GameObject& row = Element(panel, "Buttons", kBottom, Vector2(0.0f, 64.0f), Vector2(270.0f, 84.0f));
+    GameObject& buyGroup = engine::CreateUiElement(row, "BuyButtonLock", Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f));
+    Text& price = BuyButton(buyGroup, "LockText");
     price.text = std::to_string(stock.boySkins[0]);
-    buy.onClick.AddBinding(c, "BuySkin");
+    buyGroup.transform().Find("Buy")->gameObject().GetComponent<Button>()->onClick.AddBinding(c, "BuySkin");
     c.BuyButtonLock = buyGroup;
     c.LockText = price;
 
-    GameObject& selectGroup = Element(panel, "BuyButtonUnlock", kBottom, Vector2(0.0f, 64.0f), Vector2(270.0f, 84.0f));
-    Button& select = MakeButton(selectGroup, "Select", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f), kBlue);
-    Text& selected = Label(select.gameObject(), "Label", Vector2(0.0f, 0.0f), Vector2(260.0f, 70.0f), 30);
-    selected.text = "SELECT";
-    select.onClick.AddBinding(c, "SelectCharacter");
+    GameObject& selectGroup = engine::CreateUiElement(row, "BuyButtonUnlock", Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f));
+    Text& selected = SelectButton(selectGroup);
+    selectGroup.transform().Find("Select")->gameObject().GetComponent<Button>()->onClick.AddBinding(c, "SelectCharacter");
     selectGroup.SetActive(false);
     c.BuyButtonUnlock = selectGroup;
     c.selectedText = selected;
+
+    if (Velomark::CharacterSelUIAnimation* intro = hub.gameObject().GetComponent<Velomark::CharacterSelUIAnimation>()) {
+        intro->Logo = header.title;
+        intro->Logo_Pos = Mark(*header.title, Vector2(0.0f, 160.0f));
+        intro->Back_Button = header.back;
+        intro->Back_Pos = Mark(*header.back, Vector2(-300.0f, 0.0f));
+        intro->Specs_Panel = header.coins;
+        intro->Specs_Pos = Mark(*header.coins, Vector2(300.0f, 0.0f));
+        intro->CustomizePanel = skins;
+        intro->CustomizePanel_Pos = Mark(skins, Vector2(0.0f, -420.0f));
+        intro->Buy_Button = row;
+        intro->Buy_Pos = Mark(row, Vector2(0.0f, -220.0f));
+        intro->Next_Button = other.gameObject();
+        intro->Next_Pos = Mark(other.gameObject(), Vector2(260.0f, 0.0f));
+    }
 }
 
 }  // namespace
 
-GarageScreens BuildGarageScreens(const engine::Scene& scene, GameObject& canvas, const GarageScreenPlaces& places) {
+void BuildGarageScreens(MenuSceneParts& parts) {
+    MenuManager* hub = parts.hub.Get();
+    if (!hub || !parts.scene || !hub->Buggy_Selection || !hub->Character_Selection) {
+        engine::Log::Error("Garage: the menu scene has no hub or no garage and driver panels; the screens are not built");
+        return;
+    }
     const GarageStock& stock = GarageStock::Game();
-    GarageScreens out;
-
-    GameObject& garagePanel = Stretched(canvas, "Buggy_Selection");
-    BuildGaragePanel(out, garagePanel, stock);
-    Text& hint = Label(garagePanel, "TurnHint", Vector2(0.0f, 0.0f), Vector2(600.0f, 34.0f), 22, TextAnchor::MiddleCenter, kMuted);
-    RectTransform& hintRect = *hint.GetComponent<RectTransform>();
-    hintRect.SetAnchors(kBottom, kBottom);
-    hintRect.SetAnchoredPosition(Vector2(0.0f, 135.0f));
-    hint.text = "Drag around the buggy to turn it";
-
-    for (int i = 0; i < 4; ++i) {
-        const size_t k = static_cast<size_t>(i);
-        GameObject& model = scene.Create("GarageBuggy" + std::to_string(i));
-        model.transform().SetPosition(places.buggies[k]);
-        model.transform().SetRotation(engine::Quaternion::Euler(0.0f, places.buggyYaw[k], 0.0f));
-        out.buggyModels[k] = model;
-        out.garage->vehicleParts.push_back(BuildShowroomBuggy(model, i));
-        BuggyRotation& turn = model.AddComponent<BuggyRotation>();
-        turn.buggyTransform = model.transform();
-        turn.tutorial = hint.gameObject();
-        turn.SetEnabled(false);
-        out.garage->buggyRotation.push_back(turn);
-    }
-    garagePanel.SetActive(false);
-    out.garagePanel = garagePanel;
-
-    std::array<ShowroomDriver, 2> drivers;
-    for (int d = 0; d < 2; ++d) {
-        const size_t k = static_cast<size_t>(d);
-        GameObject& model = scene.Create(d == 0 ? "GarageBoy" : "GarageGirl");
-        model.transform().SetPosition(places.drivers[k]);
-        model.transform().SetRotation(engine::Quaternion::Euler(0.0f, places.driverYaw[k], 0.0f));
-        drivers[k] = BuildShowroomDriver(model, d);
-        out.driverModels[k] = model;
-    }
-    GameObject& driverPanel = Stretched(canvas, "Character_Selection");
-    BuildDriverPanel(out, driverPanel, stock, drivers);
-    driverPanel.SetActive(false);
-    out.driverPanel = driverPanel;
-    return out;
-}
-
-void WireGarageToHub(const GarageScreens& screens, engine::Behaviour& hub, engine::InterfaceRef<IGarageHub> carousel,
-                     const std::string& backMethod, std::any backArgument) {
-    if (UpdateBarValues* g = screens.garage.Get()) g->menuManager = carousel;
-    if (Button* b = screens.previousBuggy.Get()) b->onClick.AddBinding(hub, "SelectbackwardBuggy", -1);
-    if (Button* b = screens.nextBuggy.Get()) b->onClick.AddBinding(hub, "SelectforwardBuggy", 1);
-    if (Button* b = screens.switchDriver.Get()) b->onClick.AddBinding(hub, "SelectNextCharacter", 0);
-    for (const auto& back : {screens.garageBack, screens.driverBack}) {
-        Button* b = back.Get();
-        if (!b) continue;
-        b->onClick.AddBinding(hub, "BackButtonClickSound");
-        if (backArgument.has_value()) {
-            b->onClick.AddBinding(hub, backMethod, backArgument);
-        } else {
-            b->onClick.AddBinding(hub, backMethod);
-        }
-    }
+    BuildGarage(parts, *hub, *hub->Buggy_Selection, stock);
+    BuildDrivers(parts, *hub, *hub->Character_Selection, stock);
 }
 
 }  // namespace content

@@ -38,7 +38,7 @@ Color BodyColour(int index) {
 
 }  // namespace
 
-VehiclePartsUpgradeMenu& BuildShowroomBuggy(GameObject& root, int index) {
+Velomark::VehiclePartsUpgradeMenu& BuildShowroomBuggy(GameObject& root, int index) {
     const Color body = BodyColour(index);
     const Color dark(0.12f, 0.12f, 0.13f);
     const Color steel(0.55f, 0.57f, 0.6f);
@@ -86,7 +86,7 @@ VehiclePartsUpgradeMenu& BuildShowroomBuggy(GameObject& root, int index) {
         for (const auto& part : group) part->SetActive(false);
     }
 
-    VehiclePartsUpgradeMenu& menu = root.AddComponent<VehiclePartsUpgradeMenu>();
+    auto& menu = root.AddComponent<Velomark::VehiclePartsUpgradeMenu>();
     menu.Id = index;
     std::vector<engine::Ref<GameObject>> shown;
     for (size_t level = 1; level <= levels.size(); ++level) {

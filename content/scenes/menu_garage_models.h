@@ -9,14 +9,16 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_tree.h"
 
+namespace Velomark {
 class VehiclePartsUpgradeMenu;
+}
 
 namespace content {
 
 // Buggy `index` (0-3) under root, standing on the ground at root's origin, nose along +z: body,
 // wheels, roll cage, and a VehiclePartsUpgradeMenu whose four entries add, level by level, a bull
 // bar, a rear wing, side exhausts, then a roof light bar with gold wheel hubs.
-VehiclePartsUpgradeMenu& BuildShowroomBuggy(engine::GameObject& root, int index);
+Velomark::VehiclePartsUpgradeMenu& BuildShowroomBuggy(engine::GameObject& root, int index);
 
 struct ShowroomDriver {
     engine::Ref<engine::Renderer> suit;  // what the skins dress

@@ -57,7 +57,7 @@ GarageStock Read(const CheckedReader& r, const Tree& root) {
         r.OnlyKnown(l, at, {"label", "percent"});
         s.levels[i].label = r.String(l, at, "label");
         s.levels[i].percent = int(r.Integer(l, at, "percent", 0, 1000));
-        if (i < 4 && !frontend::ParsePrice(s.levels[i].label)) {
+        if (i < 4 && !Velomark::ParsePrice(s.levels[i].label)) {
             r.Fail(at + ".label", "must be the next upgrade's price in coins");
         }
     }

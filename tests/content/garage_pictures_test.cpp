@@ -20,7 +20,11 @@
 #include "platform/prefs/prefs.h"
 #include "platform/view/view_renderer.h"
 #include "platform/view/window.h"
-#include "showroom_scene.h"
+#include "content/scenes/scene_list.h"
+#include "frontend/player_customization.h"
+#include "frontend/update_bar_values.h"
+#include "menu_garage_fixture.h"
+#include "platform/render/camera.h"
 
 namespace {
 
@@ -31,13 +35,6 @@ std::string ArtefactPath(const std::string& name) {
     const std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
     std::filesystem::create_directories(base / "artefacts" / "garage");
     return (base / "artefacts" / "garage" / name).string();
-}
-
-void ResetStatics() {
-    Prefs::ResetForTests();
-    GameData::ResetForTests();
-    Constants::ResetForTests();
-    RewardProperties::ResetForTests();
 }
 
 struct Picture {
@@ -59,14 +56,11 @@ struct Size {
 };
 std::string Name(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-class GaragePictures : public ::testing::TestWithParam<Size> {
+class GaragePictures : public ::testing::TestWithParam<Size>, protected MenuGarageFixture {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("buggy-garage-pic-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        ResetStatics();
-        ASSERT_TRUE(Prefs::Open(dir_));
+        OpenStore();
         WindowOptions options;
         options.width = GetParam().width;
         options.height = GetParam().height;
@@ -74,19 +68,13 @@ protected:
         ASSERT_TRUE(window_.Open(options)) << window_.error();
         renderer_ = std::make_unique<ViewRenderer>(window_);
         ASSERT_TRUE(renderer_->ok());
-        world_.AddScene("Showroom", BuildShowroom);
-        ASSERT_TRUE(world_.Load("Showroom"));
-        world_.Step();
-        hub_ = FindObjectOfType<ShowroomHub>();
-        ASSERT_TRUE(hub_);
+        StartMenu();
     }
     void TearDown() override {
+        CloseStore();
         renderer_.reset();
         window_.Close();
         Screen::SetSize(1280, 720);
-        ResetStatics();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     Picture Render(const std::string& file) {
@@ -116,29 +104,26 @@ protected:
         }
     }
 
-    std::filesystem::path dir_;
     Window window_;
     std::unique_ptr<ViewRenderer> renderer_;
-    engine::testing::World world_{1.0f / 60.0f};
-    ShowroomHub* hub_ = nullptr;
 };
 
 TEST_P(GaragePictures, TheGarageShowsItsBarsButtonsAndBuggyInsideTheWindow) {
     RewardProperties& p = RewardProperties::Instance();
     p.SetCoin(3200);
-    hub_->OpenGarage();
-    world_.Step();
+    OpenGarage();
     // Bought and upgraded twice, so the bars, the green share and the level pips all show.
-    ASSERT_TRUE(UI::Click("Canvas/Buggy_Selection/BuyButtonLock/Buy"));
-    ASSERT_TRUE(UI::Click("Canvas/Buggy_Selection/UpgradeBtn"));
-    ASSERT_TRUE(UI::Click("Canvas/Buggy_Selection/UpgradeBtn"));
-    world_.Step();
+    ASSERT_TRUE(Click(std::string(kGaragePanel) + "Buttons/BuyButtonLock/Buy"));
+    ASSERT_TRUE(Click(std::string(kGaragePanel) + "Buttons/UpgradeBtn"));
+    ASSERT_TRUE(Click(std::string(kGaragePanel) + "Buttons/UpgradeBtn"));
     const Picture pic = Render("garage");
-    ExpectInside(*hub_->screens.garagePanel, pic);
+    GameObject& panel = *hub_->Buggy_Selection;
+    ExpectInside(panel, pic);
+    Velomark::UpdateBarValues& garage = *FindObjectOfType<Velomark::UpdateBarValues>(true);
 
-    Image& bar = *hub_->screens.garage->AccBar;
+    Image& bar = *garage.AccBar;
     const Rect r = bar.ScreenRect();
-    const float fill = bar.fillAmount(), green = hub_->screens.garage->AccGreenBar->fillAmount();
+    const float fill = bar.fillAmount(), green = garage.AccGreenBar->fillAmount();
     ASSERT_GT(r.width, 120.0f) << "a bar long enough to read";
     const float y = r.y + r.height * 0.5f;
     EXPECT_TRUE(Orange(pic.At(r.x + r.width * fill * 0.5f, y)));
@@ -147,31 +132,30 @@ TEST_P(GaragePictures, TheGarageShowsItsBarsButtonsAndBuggyInsideTheWindow) {
     EXPECT_TRUE(Dark(pic.At(r.x + r.width * (green + 1.0f) * 0.5f, y)));
 
     // The buggy stands in the open middle of the screen, not under the stats card.
-    const Rect card = UI::Find("Canvas/Buggy_Selection/Stats")->GetComponent<Image>()->ScreenRect();
+    const Rect card = UI::Find(std::string(kGaragePanel) + "Stats")->GetComponent<Image>()->ScreenRect();
     Camera* camera = Camera::main();
     ASSERT_TRUE(camera);
-    const Vector3 buggy = camera->WorldToScreenPoint(ShowroomHub::BuggyPlace(0) + Vector3(0.0f, 0.8f, 0.0f));
+    const Vector3 buggy = camera->WorldToScreenPoint(UI::Find("GarageBuggy0")->transform().position() + Vector3(0.0f, 0.8f, 0.0f));
     EXPECT_GT(buggy.x, card.x + card.width);
     EXPECT_LT(buggy.x, float(pic.width));
+    EXPECT_GT(buggy.z, 0.0f) << "in front of the camera";
 
     // A buggy still for sale: its price on the buy button, no upgrade offered.
-    ASSERT_TRUE(UI::Click("Canvas/Buggy_Selection/NextBuggy"));
-    world_.Step();
+    ASSERT_TRUE(Click(std::string(kGaragePanel) + "Arrows/NextBuggy"));
+    world_->RunFor(kSettle);
     const Picture locked = Render("garage_for_sale");
-    ExpectInside(*hub_->screens.garagePanel, locked);
-    const Rect buy = UI::Find("Canvas/Buggy_Selection/BuyButtonLock/Buy")->GetComponent<Image>()->ScreenRect();
+    ExpectInside(panel, locked);
+    const Rect buy = UI::Find(std::string(kGaragePanel) + "Buttons/BuyButtonLock/Buy")->GetComponent<Image>()->ScreenRect();
     EXPECT_TRUE(Orange(locked.At(buy.x + 4.0f, buy.y + buy.height * 0.5f)));
 }
 
 TEST_P(GaragePictures, TheDriverScreenShowsTheSkinsAndTheBuyButtonInsideTheWindow) {
-    hub_->OpenDrivers();
-    world_.Step();
-    ASSERT_TRUE(UI::Click("Canvas/Character_Selection/Skins/Skin2"));
-    world_.Step();
+    OpenDrivers();
+    ASSERT_TRUE(Click(std::string(kDriverPanel) + "Skins/Skin2"));
     const Picture pic = Render("drivers");
-    ExpectInside(*hub_->screens.driverPanel, pic);
+    ExpectInside(*hub_->Character_Selection, pic);
     // The boy's third suit is the green one; its swatch is the third thumbnail.
-    const Rect thumb = hub_->screens.drivers->SkinsImage[2]->ScreenRect();
+    const Rect thumb = FindObjectOfType<Velomark::PlayerCustomization>(true)->SkinsImage[2]->ScreenRect();
     const Color swatch = pic.At(thumb.x + thumb.width * 0.5f, thumb.y + thumb.height * 0.5f);
     EXPECT_TRUE(swatch.g > 0.5f && swatch.b < 0.4f && swatch.r < 0.3f) << swatch.r << " " << swatch.g << " " << swatch.b;
 }

@@ -1,69 +1,30 @@
-// The garage and driver screens as built for the menu, driven by their buttons' paths and by an
-// input script, headless: what a player buys and upgrades, and what a restart keeps.
+// The garage and driver screens of the menu scene, driven by their buttons' paths and by an input
+// script, headless: what a player buys and upgrades, and what a restart keeps.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
+#include <cmath>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "content/scenes/menu_garage_stock.h"
-#include "core/game_data.h"
 #include "frontend/buggy_rotation.h"
-#include "core/reward_properties.h"
-#include "core/shared_state.h"
-#include "platform/core/testing/world.h"
+#include "frontend/player_customization.h"
+#include "frontend/update_bar_values.h"
+#include "menu_garage_fixture.h"
 #include "platform/input/input_script.h"
-#include "platform/prefs/prefs.h"
-#include "showroom_scene.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kGarage = "Canvas/Buggy_Selection/";
-constexpr const char* kDrivers = "Canvas/Character_Selection/";
-
-class GarageScreensTest : public ::testing::Test {
+class GarageScreensTest : public ::testing::Test, protected MenuGarageFixture {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("buggy-garage-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        ResetStatics();
-        ASSERT_TRUE(Prefs::Open(dir_));
-        Start();
+        OpenStore();
+        StartMenu();
     }
-    void TearDown() override {
-        world_.reset();
-        ResetStatics();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    static void ResetStatics() {
-        Prefs::ResetForTests();
-        GameData::ResetForTests();
-        Constants::ResetForTests();
-        RewardProperties::ResetForTests();
-    }
-    // A run of the game: a fresh runtime in the showroom.
-    void Start() {
-        world_.reset();
-        world_ = std::make_unique<engine::testing::World>(1.0f / 60.0f);
-        world_->AddScene("Showroom", BuildShowroom);
-        ASSERT_TRUE(world_->Load("Showroom"));
-        world_->Step();
-        hub_ = FindObjectOfType<ShowroomHub>();
-        ASSERT_TRUE(hub_);
-    }
-    // The program ends (the store keeps what it holds) and starts again.
-    void Restart() {
-        world_.reset();
-        Prefs::Shutdown();
-        ResetStatics();
-        ASSERT_TRUE(Prefs::Open(dir_));
-        Start();
-    }
+    void TearDown() override { CloseStore(); }
+
     void Play(const std::string& text) {
         std::string error;
         std::optional<InputScript> script = ParseInputScript(text, error);
@@ -72,48 +33,48 @@ protected:
         player.onClick = [](const std::string& path) { EXPECT_TRUE(UI::Click(path)) << path; };
         player.Play(*script);
         world_->RunUntil([&] { return !player.playing(); }, 30.0f);
-        world_->Step();
+        world_->RunFor(kSettle);
     }
-    std::string Read(const std::string& path) { return UI::ReadText(path); }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::testing::World> world_;
-    ShowroomHub* hub_ = nullptr;
+    static Velomark::UpdateBarValues& Garage() { return *FindObjectOfType<Velomark::UpdateBarValues>(true); }
 };
 
-TEST_F(GarageScreensTest, AScriptedPlayerBuysAndUpgradesBuggyZeroAndARestartAfterTheSaveKeepsIt) {
+TEST_F(GarageScreensTest, AScriptedPlayerBuysTurnsAndUpgradesBuggyZeroAndARestartAfterTheSavePointKeepsIt) {
     const content::GarageStock& stock = content::GarageStock::Game();
     const int price = stock.buggies[0].price;
     const int upgrade = std::stoi(stock.levels[0].label);
     ASSERT_GT(1200, price + upgrade) << "a new player can afford the first buggy and its first upgrade";
 
-    hub_->OpenGarage();
-    world_->Step();
-    EXPECT_EQ(Read(std::string(kGarage) + "BuyButtonLock/Buy/CostText"), std::to_string(price));
-    Play("0.2 click Canvas/Buggy_Selection/BuyButtonLock/Buy\n"
-         "0.6 click Canvas/Buggy_Selection/UpgradeBtn\n"
-         "1.0 click Canvas/Buggy_Selection/Back\n");
-    EXPECT_EQ(hub_->backs, 1);
+    OpenGarage();
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/BuyButtonLock/Buy/CostText"), std::to_string(price));
+    const float yaw = UI::Find("GarageBuggy0")->transform().eulerAngles().y;
+    // Buy, turn the buggy with a drag below the middle of the screen, upgrade, and go back.
+    Play("0.2 click MenuCanvas/Buggy_Selection/Buttons/BuyButtonLock/Buy\n"
+         "0.5 touch down 840 120\n"
+         "0.55 touch move 880 125\n"
+         "0.6 touch move 920 135\n"
+         "0.65 touch up 920 135\n"
+         "0.9 click MenuCanvas/Buggy_Selection/Buttons/UpgradeBtn\n"
+         "1.3 click MenuCanvas/Buggy_Selection/Back\n");
+    EXPECT_TRUE(UI::Find("MenuCanvas/Main_Selection")->activeSelf()) << "back at the main selection";
+    EXPECT_GT(std::fabs(UI::Find("GarageBuggy0")->transform().eulerAngles().y - yaw), 10.0f) << "the drag turned it";
     const int left = 1200 - price - upgrade;
     EXPECT_EQ(RewardProperties::Instance().Coin(), left);
     EXPECT_EQ(RewardProperties::Instance().GetBuggyUpgrade(0), 1);
 
-    // The menu's save point (backing out of the environment selection) stores the record.
-    GameData::data().Save();
+    // The menu's save point: backing out of the environment selection.
+    hub_->OnBackFromEnvAndMultiModeSelection();
     Restart();
-    hub_->OpenGarage();
-    world_->Step();
-    EXPECT_EQ(Read(std::string(kGarage) + "Coins/Count"), std::to_string(left));
-    EXPECT_EQ(Read(std::string(kGarage) + "UpgradeBtn/UpgradeText"), stock.levels[1].label);
-    EXPECT_EQ(Read(std::string(kGarage) + "Stats/AccPercent"), "+" + std::to_string(stock.levels[1].percent));
-    EXPECT_EQ(Read(std::string(kGarage) + "BuyButtonUnlock/Select/Label"), "SELECTED");
-    EXPECT_TRUE(UI::Find("GarageBuggy0/BullBar")->activeSelf()) << "the showroom model wears its level";
+    OpenGarage();
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Coins/Count"), std::to_string(left));
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/UpgradeBtn/UpgradeText"), stock.levels[1].label);
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Stats/AccPercent"), "+" + std::to_string(stock.levels[1].percent));
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/BuyButtonUnlock/Select/Label"), "SELECTED");
+    EXPECT_TRUE(UI::Find("GarageBuggy0/BullBar")->activeSelf()) << "the showcase buggy wears its level";
 }
 
-TEST_F(GarageScreensTest, WithoutASaveARestartForgetsThePurchaseButTheFirstRunSetUpIsKept) {
-    hub_->OpenGarage();
-    world_->Step();
-    ASSERT_TRUE(UI::Click(std::string(kGarage) + "BuyButtonLock/Buy"));
+TEST_F(GarageScreensTest, WithoutASavePointARestartForgetsThePurchaseButTheFirstRunSetUpIsKept) {
+    OpenGarage();
+    ASSERT_TRUE(Click(std::string(kGaragePanel) + "Buttons/BuyButtonLock/Buy"));
     EXPECT_EQ(RewardProperties::Instance().GetBuggyUnlock(0), 1);
     Restart();
     EXPECT_EQ(RewardProperties::Instance().GetBuggyUnlock(0), 0);
@@ -123,34 +84,36 @@ TEST_F(GarageScreensTest, WithoutASaveARestartForgetsThePurchaseButTheFirstRunSe
 }
 
 TEST_F(GarageScreensTest, TheArrowsWalkTheCarouselAndOnlyItsBuggyAnswersTheFinger) {
-    hub_->OpenGarage();
-    world_->Step();
-    ASSERT_TRUE(UI::Click(std::string(kGarage) + "PreviousBuggy"));
-    EXPECT_EQ(hub_->screens.garage->BuggyPos, 3);
-    EXPECT_EQ(Read(std::string(kGarage) + "BuyButtonLock/Buy/CostText"), std::to_string(content::GarageStock::Game().buggies[3].price));
-    EXPECT_FALSE(UI::Find(std::string(kGarage) + "UpgradeBtn")->activeSelf());
-    ASSERT_TRUE(UI::Click(std::string(kGarage) + "NextBuggy"));
-    ASSERT_TRUE(UI::Click(std::string(kGarage) + "NextBuggy"));
-    EXPECT_EQ(hub_->screens.garage->BuggyPos, 1);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(hub_->screens.garage->buggyRotation[static_cast<size_t>(i)]->gestureRegistered(), i == 1) << i;
-    }
+    OpenGarage();
+    ASSERT_TRUE(Click(std::string(kGaragePanel) + "Arrows/PreviousBuggy"));
+    EXPECT_EQ(Garage().BuggyPos, 3);
+    EXPECT_EQ(hub_->_buggyPos, 3);
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/BuyButtonLock/Buy/CostText"),
+              std::to_string(content::GarageStock::Game().buggies[3].price));
+    EXPECT_FALSE(UI::Find(std::string(kGaragePanel) + "Buttons/UpgradeBtn")->activeSelf());
+    ASSERT_TRUE(Click(std::string(kGaragePanel) + "Arrows/NextBuggy"));
+    ASSERT_TRUE(Click(std::string(kGaragePanel) + "Arrows/NextBuggy"));
+    EXPECT_EQ(Garage().BuggyPos, 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Garage().buggyRotation[static_cast<size_t>(i)]->gestureRegistered(), i == 1) << i;
+    ASSERT_TRUE(Click(std::string(kGaragePanel) + "Back"));
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Garage().buggyRotation[static_cast<size_t>(i)]->gestureRegistered()) << i;
 }
 
 TEST_F(GarageScreensTest, TheDriverScreenSellsASkinAndChoosesTheDriver) {
     RewardProperties::Instance().SetCoin(500);
-    hub_->OpenDrivers();
-    world_->Step();
+    OpenDrivers();
     const content::GarageStock& stock = content::GarageStock::Game();
-    ASSERT_TRUE(UI::Click(std::string(kDrivers) + "SwitchDriver"));
-    ASSERT_TRUE(UI::Click(std::string(kDrivers) + "Skins/Skin1"));
-    EXPECT_EQ(Read(std::string(kDrivers) + "BuyButtonLock/Buy/LockText"), std::to_string(stock.girlSkins[1]));
-    ASSERT_TRUE(UI::Click(std::string(kDrivers) + "BuyButtonLock/Buy"));
+    ASSERT_TRUE(Click(std::string(kDriverPanel) + "SwitchDriver"));
+    EXPECT_TRUE(hub_->_charFlag) << "the camera flew to the other driver";
+    ASSERT_TRUE(Click(std::string(kDriverPanel) + "Skins/Skin1"));
+    EXPECT_EQ(Read(std::string(kDriverPanel) + "Buttons/BuyButtonLock/Buy/LockText"), std::to_string(stock.girlSkins[1]));
+    ASSERT_TRUE(Click(std::string(kDriverPanel) + "Buttons/BuyButtonLock/Buy"));
     EXPECT_EQ(RewardProperties::Instance().GetGirlSkin(1), 1);
     EXPECT_EQ(RewardProperties::Instance().GetCharacterSelected(), 1);
     EXPECT_EQ(RewardProperties::Instance().Coin(), 500 - stock.girlSkins[1]);
-    EXPECT_EQ(Read(std::string(kDrivers) + "BuyButtonUnlock/Select/Label"), "SELECTED");
-    EXPECT_EQ(hub_->screens.drivers->GirlMeshRendrer->sharedMaterial(), hub_->screens.drivers->GirlSkins[1]);
+    EXPECT_EQ(Read(std::string(kDriverPanel) + "Buttons/BuyButtonUnlock/Select/Label"), "SELECTED");
+    const auto* shop = FindObjectOfType<Velomark::PlayerCustomization>(true);
+    EXPECT_EQ(shop->GirlMeshRendrer->sharedMaterial(), shop->GirlSkins[1]);
 }
 
 TEST(GarageStock, TheGamesFileReadsAndBadFilesNameTheirField) {

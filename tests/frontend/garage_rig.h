@@ -1,35 +1,19 @@
 #pragma once
-// A garage screen without a layout: the components and the objects they show, wired as the menu
-// scene wires them, with a stand-in for the hub's carousel. The panel starts switched off; switching
-// it on opens the garage.
+// A garage screen without a layout: the components and the objects they show, wired to the menu
+// hub as the menu scene wires them (the hub flies no camera here). The panel starts switched off;
+// switching it on opens the garage.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "frontend/buggy_rotation.h"
-#include "frontend/garage_hub.h"
+#include "frontend/menu_manager.h"
 #include "frontend/update_bar_values.h"
 #include "frontend/vehicle_parts_upgrade_menu.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
-// The hub's carousel as the menu hub runs it: wraps over four buggies and has the garage show one.
-class CarouselStandIn : public engine::Behaviour, public IGarageHub {
-public:
-    engine::Ref<UpdateBarValues> garage;
-    int buggyPos = 0;
-    std::vector<int> shown;  // every buggy the carousel landed on
-
-    void ResetBuggyCarousel() override { buggyPos = 0; }
-    void SelectforwardBuggy(int val) override {
-        buggyPos += val;
-        if (buggyPos < 0) buggyPos = 3;
-        if (buggyPos > 3) buggyPos = 0;
-        shown.push_back(buggyPos);
-        garage->ResetValues(buggyPos);
-        garage->SetBuggyPosition(buggyPos);
-    }
-};
+using namespace Velomark;
 
 struct GarageRig {
     static constexpr std::array<float, 4> kAcc{0.30f, 0.35f, 0.28f, 0.40f};
@@ -39,7 +23,7 @@ struct GarageRig {
 
     engine::Ref<engine::GameObject> panel;
     engine::Ref<UpdateBarValues> garage;
-    engine::Ref<CarouselStandIn> hub;
+    engine::Ref<MenuManager> hub;
     engine::Ref<engine::Image> acc, speed, handle, accGreen, speedGreen, handleGreen, stage;
     engine::Ref<engine::Text> cost, upgradeLabel, selected, coins, percentAcc;
     engine::Ref<engine::GameObject> buyGroup, selectGroup, upgradeButton, upgradedMarker;
@@ -50,8 +34,8 @@ struct GarageRig {
     static GarageRig Build(const engine::Scene& scene) {
         using namespace engine;
         GarageRig r;
-        GameObject& hubObject = scene.Create("MenuManager");
-        CarouselStandIn& hub = hubObject.AddComponent<CarouselStandIn>();
+        GameObject& hubObject = scene.Create(kMenuManagerObject);
+        MenuManager& hub = hubObject.AddComponent<MenuManager>();
         r.hub = hub;
 
         GameObject& panel = scene.Create("Buggy_Selection");
@@ -72,8 +56,8 @@ struct GarageRig {
         GameObject& barsObject = child("Bar_Values");
         UpdateBarValues& g = barsObject.AddComponent<UpdateBarValues>();
         r.garage = g;
-        hub.garage = g;
-        g.menuManager = hubObject.GetInterface<IGarageHub>();
+        hub.Bar_Values = barsObject.GetInterface<IGarageBars>();
+        g.menuManager = hub;
         for (int i = 0; i < 4; ++i) {
             const size_t k = static_cast<size_t>(i);
             g.DefaultAccBarValue.push_back(kAcc[k]);

@@ -58,10 +58,10 @@ TEST(ShopRules, PriceLabelsAndTheStrictCoinTest) {
     const Case cases[] = {{"500", 500}, {" 99 ", 99}, {"0", 0}, {"2147483647", 2147483647}, {"2147483648", std::nullopt},
                           {"", std::nullopt}, {"MAX", std::nullopt}, {"-5", std::nullopt}, {"+5", std::nullopt},
                           {"1.5", std::nullopt}, {"5 0", std::nullopt}};
-    for (const Case& c : cases) EXPECT_EQ(frontend::ParsePrice(c.label), c.price) << "'" << c.label << "'";
-    EXPECT_FALSE(frontend::CanAffordStrictly(100, 100));
-    EXPECT_TRUE(frontend::CanAffordStrictly(100, 99));
-    EXPECT_FALSE(frontend::CanAffordStrictly(0, 0));
+    for (const Case& c : cases) EXPECT_EQ(Velomark::ParsePrice(c.label), c.price) << "'" << c.label << "'";
+    EXPECT_FALSE(Velomark::CanAffordStrictly(100, 100));
+    EXPECT_TRUE(Velomark::CanAffordStrictly(100, 99));
+    EXPECT_FALSE(Velomark::CanAffordStrictly(0, 0));
 }
 
 TEST_F(GarageTest, AFreshRecordIsSetUpLockedWithTheShowroomStatsAndSavedAtOnce) {
@@ -82,7 +82,8 @@ TEST_F(GarageTest, AFreshRecordIsSetUpLockedWithTheShowroomStatsAndSavedAtOnce) 
 
 TEST_F(GarageTest, BuyingTheFirstBuggyUnlocksAndSelectsItAndTheNextOpeningKeepsIt) {
     Open();
-    EXPECT_EQ(rig.hub->shown, std::vector<int>{0});
+    EXPECT_EQ(rig.garage->BuggyPos, 0);
+    EXPECT_EQ(rig.hub->_buggyPos, 0);
     EXPECT_TRUE(rig.buyGroup->activeSelf());
     EXPECT_FALSE(rig.upgradeButton->activeSelf());
     EXPECT_EQ(rig.cost->text, "500");
@@ -125,7 +126,8 @@ TEST_F(GarageTest, APurchaseOfAnotherBuggyIsNeverWipedByTheFirstRunSetUp) {
         EXPECT_EQ(d.vehicles[2].upgraded, 3);
         EXPECT_FLOAT_EQ(d.vehicles[2].acceleration.val, 0.82f);
         EXPECT_EQ(d.coins, 4000);
-        EXPECT_EQ(rig.hub->shown.back(), 2) << "the carousel lands on the selected buggy";
+        EXPECT_EQ(rig.garage->BuggyPos, 2) << "the carousel lands on the selected buggy";
+        EXPECT_EQ(rig.hub->_buggyPos, 2);
         EXPECT_FLOAT_EQ(rig.acc->fillAmount(), 0.82f);
         EXPECT_EQ(rig.upgradeLabel->text, "2000");
         EXPECT_EQ(rig.percentAcc->text, "+30");

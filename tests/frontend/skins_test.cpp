@@ -8,6 +8,7 @@
 #include "frontend_fixture.h"
 
 using namespace engine;
+using Velomark::PlayerCustomization;
 
 namespace {
 
