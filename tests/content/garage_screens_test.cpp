@@ -99,6 +99,21 @@ TEST_F(GarageScreensTest, TheArrowsWalkTheCarouselAndOnlyItsBuggyAnswersTheFinge
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(Garage().buggyRotation[static_cast<size_t>(i)]->gestureRegistered()) << i;
 }
 
+TEST_F(GarageScreensTest, TheGarageOpensOnTheSelectedBuggyWithTheCameraAtItsPose) {
+    RewardProperties& p = RewardProperties::Instance();
+    p.SetBuggyUnlock(2, 1);
+    p.SetBuggySelected(2);
+    Prefs::SetInt(Velomark::UpdateBarValues::kFirstTimeKey, 1);
+    OpenGarage();
+    EXPECT_EQ(Garage().BuggyPos, 2);
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/BuyButtonUnlock/Select/Label"), "SELECTED");
+    const Vector3 camera = UI::Find("MenuCamera")->transform().position();
+    EXPECT_LT((camera - hub_->Buggy_Selection_Three_Pos->transform().position()).magnitude(), 0.01f);
+    // The buggy stands ahead of that pose, in the camera's view.
+    const Vector3 toBuggy = UI::Find("GarageBuggy2")->transform().position() - camera;
+    EXPECT_GT(Vector3::Dot(toBuggy.normalized(), UI::Find("MenuCamera")->transform().forward()), 0.9f);
+}
+
 TEST_F(GarageScreensTest, TheDriverScreenSellsASkinAndChoosesTheDriver) {
     RewardProperties::Instance().SetCoin(500);
     OpenDrivers();
