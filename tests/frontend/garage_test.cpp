@@ -136,6 +136,19 @@ TEST_F(GarageTest, APurchaseOfAnotherBuggyIsNeverWipedByTheFirstRunSetUp) {
     }
 }
 
+TEST_F(GarageTest, AStoredSelectionOutsideTheGaragesBuggiesOpensOnTheFirst) {
+    Own(1, 0, 0.35f, 1200);
+    for (int stored : {9, -1}) {
+        SCOPED_TRACE(stored);
+        Prefs::SetInt(RewardProperties::BuggiesSelected, stored);
+        Open();
+        EXPECT_EQ(rig.garage->BuggyPos, 0);
+        EXPECT_EQ(rig.hub->_buggyPos, 0);
+        EXPECT_EQ(rig.cost->text, "500");
+        Close();
+    }
+}
+
 TEST_F(GarageTest, TheStrictCoinTestForBuyingAndUpgrading) {
     struct Case {
         const char* name;
