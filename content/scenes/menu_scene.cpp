@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes/core_scenes.h"
+#include "content/scenes/menu_screens.h"
 #include "core/scene_flow.h"
 #include "frontend/menu_helpers.h"
 #include "frontend/menu_manager.h"
@@ -91,6 +92,30 @@ void AddAnimations(GameObject& hubObject) {
     hubObject.AddComponent<Velomark::SettingUIAnimation>();
 }
 
+// The garage's swipe hint: three arrows sweeping right, shown for a few seconds on each visit.
+void AddSwipeHint(MenuManager& hub) {
+    GameObject& hint = CreateUiElement(*hub.Buggy_Selection, "SwipeHint", Vector2(0.0f, -170.0f), Vector2(300.0f, 60.0f));
+    auto& swipe = hint.AddComponent<Velomark::SwipeArrowAnimation>();
+    Ref<GameObject>* arrows[] = {&swipe.firstArrow, &swipe.secondArrow, &swipe.thirdArrow};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& arrow = CreateUiElement(hint, "Arrow" + std::to_string(i + 1), Vector2(-80.0f + 80.0f * static_cast<float>(i), 0.0f),
+                                            Vector2(50.0f, 50.0f));
+        Text& text = arrow.AddComponent<Text>();
+        text.text = ">";
+        text.fontSize = 48;
+        text.alignment = TextAnchor::MiddleCenter;
+        text.color = Color::white();
+        text.raycastTarget = false;
+        *arrows[i] = &arrow;
+    }
+    swipe.startPosition = Vector3(-120.0f, 0.0f, 0.0f);
+    swipe.firstPosition = Vector3(-80.0f, 0.0f, 0.0f);
+    swipe.secondPosition = Vector3(-40.0f, 0.0f, 0.0f);
+    swipe.thirdPosition = Vector3(0.0f, 0.0f, 0.0f);
+    hint.SetActive(false);
+    if (auto* garage = hub.gameObject().GetComponent<Velomark::BuggySelUIAnimation>()) garage->swipeTutorial = &hint;
+}
+
 }  // namespace
 
 void BuildMenuScene(Scene& scene) {
@@ -118,6 +143,9 @@ void BuildMenuScene(Scene& scene) {
     parts.hub = &hub;
     BuildPanels(hub, canvas);
     BuildPoses(hub, world);
+    BuildMenuScreens(hub, canvas);
+    AddSwipeHint(hub);
+    scene.Create("UIManager").AddComponent<Velomark::UIManager>();
     auto& flying = *hubObject.GetComponent<Velomark::CameraFlying>();
     flying.camera = &camera;
     camera.transform().SetPosition(hub.MainMenu_Pos->transform().position());
