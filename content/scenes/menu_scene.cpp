@@ -4,6 +4,7 @@
 
 #include "content/scenes/core_scenes.h"
 #include "content/scenes/menu_screens.h"
+#include "content/scenes/menu_world.h"
 #include "core/scene_flow.h"
 #include "frontend/menu_helpers.h"
 #include "frontend/menu_manager.h"
@@ -72,7 +73,7 @@ void BuildPoses(MenuManager& hub, GameObject& parent) {
     hub.Buggy_Selection_Four_Pos = &Pose(poses, "Buggy_Selection_Four_Pos", Vector3(9.0f, 2.0f, 2.0f), Vector3(12.0f, 0.0f, 0.0f));
     hub.Character_Selection_One_Pos = &Pose(poses, "Character_Selection_One_Pos", Vector3(-2.0f, 1.6f, 12.0f), Vector3(5.0f, 0.0f, 0.0f));
     hub.Character_Selection_Two_Pos = &Pose(poses, "Character_Selection_Two_Pos", Vector3(2.0f, 1.6f, 12.0f), Vector3(5.0f, 0.0f, 0.0f));
-    hub.Weapon_Selection_Pos = &Pose(poses, "Weapon_Selection_Pos", Vector3(0.0f, 5.0f, 0.0f), Vector3(25.0f, 90.0f, 0.0f));
+    hub.Weapon_Selection_Pos = &Pose(poses, "Weapon_Selection_Pos", Vector3(0.0f, 4.0f, 20.0f), Vector3(8.0f, 0.0f, 0.0f));
     hub.Track_Selection_Pos = &Pose(poses, "Track_Selection_Pos", Vector3(0.0f, 14.0f, -20.0f), Vector3(30.0f, 0.0f, 0.0f));
 }
 
@@ -151,6 +152,7 @@ void BuildMenuScene(Scene& scene) {
     camera.transform().SetPosition(hub.MainMenu_Pos->transform().position());
     camera.transform().SetRotation(hub.MainMenu_Pos->transform().rotation());
 
+    BuildMenuWorld(parts, world);
     scene.Create("StartupHandOff").AddComponent<Velomark::StartupHandOff>();
 
     // ---- screens built by their own builders: one line each ----
