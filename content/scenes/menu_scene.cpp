@@ -135,7 +135,9 @@ void BuildMenuScene(Scene& scene) {
     GameObject& canvas = scene.Create("MenuCanvas");
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>().sortingOrder = 5;
-    canvas.AddComponent<CanvasScaler>().matchWidthOrHeight = 0.5f;
+    // Scaled with the width: the screens are laid out 1280 wide, and windows from 4:3 to 16:9 only
+    // add height around them.
+    canvas.AddComponent<CanvasScaler>().matchWidthOrHeight = 0.0f;
     parts.canvas = &canvas;
 
     GameObject& hubObject = scene.Create(Velomark::kMenuManagerObject);

@@ -379,14 +379,15 @@ void BuildTrackScreen(MenuManager& hub, GameObject& panel, Velomark::TrackSelUIA
         const int column = (track - 1) % 3;
         const int row = (track - 1) / 3;
         const Vector2 at(-380.0f + 380.0f * static_cast<float>(column), row == 0 ? 95.0f : -125.0f);
-        GameObject& tile = Box(panel, "Track" + std::to_string(track), at, Vector2(480.0f, 290.0f),
+        // At 0.8 when chosen a tile still clears its neighbours.
+        GameObject& tile = Box(panel, "Track" + std::to_string(track), at, Vector2(440.0f, 260.0f),
                                row == 0 ? kTileColour : Color(0.22f, 0.25f, 0.55f, 0.95f));
-        GameObject& outline = Box(tile, "Outline", Vector2(0.0f, 0.0f), Vector2(510.0f, 320.0f), Color::white());
+        GameObject& outline = Box(tile, "Outline", Vector2(0.0f, 0.0f), Vector2(470.0f, 290.0f), Color::white());
         outline.GetComponent<Image>()->raycastTarget = false;
         outline.transform().SetSiblingIndex(0);
         outline.SetActive(false);
         // The outline sits behind the tile's own picture: drawn first under the same element.
-        Box(tile, "Face", Vector2(0.0f, 0.0f), Vector2(480.0f, 290.0f), row == 0 ? kTileColour : Color(0.22f, 0.25f, 0.55f, 0.95f))
+        Box(tile, "Face", Vector2(0.0f, 0.0f), Vector2(440.0f, 260.0f), row == 0 ? kTileColour : Color(0.22f, 0.25f, 0.55f, 0.95f))
             .GetComponent<Image>()
             ->raycastTarget = false;
         Label(tile, "Name", Vector2(0.0f, 40.0f), Vector2(460.0f, 90.0f), 60, "Track " + std::to_string(track));
@@ -398,9 +399,9 @@ void BuildTrackScreen(MenuManager& hub, GameObject& panel, Velomark::TrackSelUIA
         lock.IsLocked = track != 1;
         lock.UnlockMessgaePanel = &hint;
         if (lock.IsLocked) {
-            GameObject& padlock = Box(tile, "Lock", Vector2(0.0f, 0.0f), Vector2(480.0f, 290.0f), Color(0.1f, 0.1f, 0.12f, 0.72f));
+            GameObject& padlock = Box(tile, "Lock", Vector2(0.0f, 0.0f), Vector2(440.0f, 260.0f), Color(0.1f, 0.1f, 0.12f, 0.72f));
             padlock.GetComponent<Image>()->raycastTarget = false;
-            Label(padlock, "Label", Vector2(0.0f, -100.0f), Vector2(460.0f, 56.0f), 40, "Locked");
+            Label(padlock, "Label", Vector2(0.0f, -90.0f), Vector2(420.0f, 56.0f), 40, "Locked");
             lock.LockImage = &padlock;
         }
         Button& button = tile.AddComponent<Button>();

@@ -34,7 +34,6 @@ inline void ResetStatics() {
     RewardProperties::ResetForTests();
     GameManager::ResetForTests();
     SoundManager::ResetForTests();
-    Velomark::StartupHandOff::ResetForTests();
     Velomark::Race_Manager::ResetForTests();
     Velomark::LocalPlayerCar::ResetForTests();
     Velomark::OnlineRaceLink::ResetForTests();
