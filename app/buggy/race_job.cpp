@@ -98,8 +98,8 @@ void TapThroughTutorial() {
     if (UI::Click(PathOf(next->transform()))) Log::Info("Race job: tapped the first-race tutorial on");
 }
 
-void PutAutopilotInMenuRaces() {
-    SceneManager::AddSceneLoaded([](Scene loaded, LoadSceneMode mode) {
+int PutAutopilotInMenuRaces() {
+    return SceneManager::AddSceneLoaded([](Scene loaded, LoadSceneMode mode) {
         if (mode == LoadSceneMode::Single && core::RaceCatalogue::Game().IsRaceScene(loaded.name())) {
             GameObject::Create("Autopilot").AddComponent<cars::Autopilot>();
         }
