@@ -74,5 +74,4 @@ void PlaceSurvivingManagers() {
     PlaceManagersWith([](const char* name) -> GameObject& { return GameObject::Create(name); });
 }
 
-
 }  // namespace content
