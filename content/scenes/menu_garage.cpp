@@ -7,6 +7,7 @@
 #include "content/icons/button_icons.h"
 #include "content/icons/icon_painter.h"
 #include "content/scenes/menu_garage_models.h"
+#include "platform/core/log.h"
 #include "content/scenes/menu_garage_stock.h"
 #include "frontend/buggy_rotation.h"
 #include "frontend/menu_manager.h"
@@ -218,16 +219,6 @@ Vector3 AheadOf(const engine::Ref<GameObject>& pose, float distance, float right
 
 float YawOf(const engine::Ref<GameObject>& pose) { return pose ? pose->transform().eulerAngles().y : 0.0f; }
 
-// The model's root: the scene's showcase object when it has one, else a new one there.
-GameObject& ShowcaseRoot(engine::Ref<GameObject>& slot, const engine::Scene& scene, const std::string& name, Vector3 at, float yaw) {
-    if (GameObject* given = slot.Get()) return engine::CreateChild(*given, name);
-    GameObject& root = scene.Create(name);
-    root.transform().SetPosition(at);
-    root.transform().SetRotation(engine::Quaternion::Euler(0.0f, yaw, 0.0f));
-    slot = root;
-    return root;
-}
-
 void BuildGarage(MenuSceneParts& parts, MenuManager& hub, GameObject& panel, const GarageStock& stock) {
     const Header header = AddHeader(panel, "GARAGE");
     AddBackBindings(*header.backButton, hub);
@@ -271,12 +262,12 @@ void BuildGarage(MenuSceneParts& parts, MenuManager& hub, GameObject& panel, con
     g.HandleGreenBar = *handle.green;
     g.PercentTextHandle = *handle.percent;
 
-    // The carousel's arrows beside the buggy.
+    // The carousel's arrows at the ends of the bottom row, clear of the buggy.
     GameObject& arrows = Stretched(panel, "Arrows");
-    Button& previous = MakeButton(arrows, "PreviousBuggy", kLeft, Vector2(500.0f, -20.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
+    Button& previous = MakeButton(arrows, "PreviousBuggy", kBottom, Vector2(-345.0f, 70.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
     icons::AddIcon(previous.gameObject(), icons::ButtonIcon::LeftArrow, Vector2(72.0f, 72.0f));
     previous.onClick.AddBinding(hub, "SelectbackwardBuggy", -1);
-    Button& next = MakeButton(arrows, "NextBuggy", kRight, Vector2(-90.0f, -20.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
+    Button& next = MakeButton(arrows, "NextBuggy", kBottom, Vector2(345.0f, 70.0f), Vector2(84.0f, 84.0f), Color(0, 0, 0, 0));
     icons::AddIcon(next.gameObject(), icons::ButtonIcon::RightArrow, Vector2(72.0f, 72.0f));
     next.onClick.AddBinding(hub, "SelectforwardBuggy", 1);
 
@@ -309,23 +300,30 @@ void BuildGarage(MenuSceneParts& parts, MenuManager& hub, GameObject& panel, con
     upgraded.gameObject().SetActive(false);
     g.UpgradedBtn = upgraded.gameObject();
 
-    Text& hint = Label(panel, "TurnHint", Vector2(0.0f, 0.0f), Vector2(600.0f, 34.0f), 22, TextAnchor::MiddleCenter, kMuted);
-    RectTransform& hintRect = *hint.GetComponent<RectTransform>();
-    hintRect.SetAnchors(kBottom, kBottom);
-    hintRect.SetAnchoredPosition(Vector2(0.0f, 135.0f));
-    hint.text = "Drag around the buggy to turn it";
+    // The hint that the buggy turns under the finger: the menu's swipe hint when it has one.
+    GameObject* hint = nullptr;
+    if (engine::Transform* swipe = panel.transform().Find("SwipeHint")) {
+        hint = &swipe->gameObject();
+    } else {
+        Text& text = Label(panel, "TurnHint", Vector2(0.0f, 0.0f), Vector2(600.0f, 34.0f), 22, TextAnchor::MiddleCenter, kMuted);
+        RectTransform& rect = *text.GetComponent<RectTransform>();
+        rect.SetAnchors(kBottom, kBottom);
+        rect.SetAnchoredPosition(Vector2(0.0f, 135.0f));
+        text.text = "Drag around the buggy to turn it";
+        hint = &text.gameObject();
+    }
 
-    // The showcase buggies, one ahead of each carousel pose, turned three-quarters to the camera.
-    const engine::Ref<GameObject> poses[] = {hub.Buggy_Selection_One_Pos, hub.Buggy_Selection_Two_Pos,
-                                             hub.Buggy_Selection_Three_Pos, hub.Buggy_Selection_Four_Pos};
+    // The buggies on show, one ahead of each carousel pose, get their upgrade parts and the turn.
     for (int i = 0; i < 4; ++i) {
-        const size_t k = static_cast<size_t>(i);
-        GameObject& model = ShowcaseRoot(parts.showcaseBuggies[k], *parts.scene, "GarageBuggy" + std::to_string(i),
-                                         AheadOf(poses[k], 7.5f, 1.6f), YawOf(poses[k]) + 215.0f);
-        g.vehicleParts.push_back(BuildShowroomBuggy(model, i));
-        Velomark::BuggyRotation& turn = model.AddComponent<Velomark::BuggyRotation>();
-        turn.buggyTransform = model.transform();
-        turn.tutorial = hint.gameObject();
+        GameObject* model = parts.showcaseBuggies[static_cast<size_t>(i)].Get();
+        if (!model) {
+            engine::Log::Warning("Garage: the menu scene shows no buggy " + std::to_string(i) + "; it has no parts or turn");
+            continue;
+        }
+        g.vehicleParts.push_back(AddUpgradeParts(*model, i));
+        Velomark::BuggyRotation& turn = model->AddComponent<Velomark::BuggyRotation>();
+        turn.buggyTransform = model->transform();
+        turn.tutorial = *hint;
         turn.SetEnabled(false);
         g.buggyRotation.push_back(turn);
     }
@@ -340,20 +338,38 @@ void BuildGarage(MenuSceneParts& parts, MenuManager& hub, GameObject& panel, con
         intro->Buy_Button = row;
         intro->Buy_Pos = Mark(row, Vector2(0.0f, -220.0f));
         intro->Next_Button = arrows;
-        intro->Next_Pos = Mark(arrows, Vector2(0.0f, -800.0f));
-        intro->swipeTutorial = hint.gameObject();
+        intro->Next_Pos = Mark(arrows, Vector2(0.0f, -220.0f));
+        if (!intro->swipeTutorial) intro->swipeTutorial = *hint;
     }
 }
 
+// The stand of the driver on show nearest to `at`; a new stand there when the scene shows none.
+GameObject& DriverStand(MenuSceneParts& parts, Vector3 at, float yaw, const std::string& name) {
+    GameObject* nearest = nullptr;
+    for (const auto& stand : parts.showcaseDrivers) {
+        GameObject* s = stand.Get();
+        if (s && (!nearest || (s->transform().position() - at).sqrMagnitude() < (nearest->transform().position() - at).sqrMagnitude())) {
+            nearest = s;
+        }
+    }
+    if (nearest) return *nearest;
+    GameObject& root = parts.scene->Create(name);
+    root.transform().SetPosition(at);
+    root.transform().SetRotation(engine::Quaternion::Euler(0.0f, yaw, 0.0f));
+    return root;
+}
+
 void BuildDrivers(MenuSceneParts& parts, MenuManager& hub, GameObject& panel, const GarageStock& stock) {
-    // The boy stands ahead of the pose the screen opens on, the girl ahead of the other.
+    // The boy stands ahead of the pose the screen opens on, the girl ahead of the other. Each
+    // stand's own figure gives way to the driver who wears the skins.
     const engine::Ref<GameObject> poses[] = {hub.Character_Selection_Two_Pos, hub.Character_Selection_One_Pos};
     std::array<ShowroomDriver, 2> models;
     for (int d = 0; d < 2; ++d) {
         const size_t k = static_cast<size_t>(d);
-        GameObject& root = ShowcaseRoot(parts.showcaseDrivers[k], *parts.scene, d == 0 ? "GarageBoy" : "GarageGirl",
-                                        AheadOf(poses[k], 7.0f, 0.0f), YawOf(poses[k]) + 180.0f);
-        models[k] = BuildShowroomDriver(root, d);
+        GameObject& stand = DriverStand(parts, AheadOf(poses[k], 6.0f, 0.0f), YawOf(poses[k]) + 180.0f, d == 0 ? "GarageBoy" : "GarageGirl");
+        if (engine::Transform* figure = stand.transform().Find("Character")) figure->gameObject().SetActive(false);
+        GameObject& driver = engine::CreateChild(stand, d == 0 ? "Boy" : "Girl");
+        models[k] = BuildShowroomDriver(driver, d);
     }
 
     const Header header = AddHeader(panel, "DRIVER");
@@ -376,17 +392,18 @@ void BuildDrivers(MenuSceneParts& parts, MenuManager& hub, GameObject& panel, co
     other.onClick.AddBinding(c, "OnClickArrowButton");
     other.onClick.AddBinding(hub, "SelectNextCharacter", 0);
 
-    GameObject& skins = Card(panel, "Skins", kBottom, Vector2(0.0f, 190.0f), Vector2(560.0f, 140.0f)).gameObject();
-    GameObject& highlight = engine::CreateUiElement(skins, "Highlight", Vector2(0.0f, 0.0f), Vector2(124.0f, 124.0f));
+    // Low on the screen, so the driver stands clear above it.
+    GameObject& skins = Card(panel, "Skins", kBottom, Vector2(0.0f, 158.0f), Vector2(470.0f, 110.0f)).gameObject();
+    GameObject& highlight = engine::CreateUiElement(skins, "Highlight", Vector2(0.0f, 0.0f), Vector2(102.0f, 102.0f));
     highlight.AddComponent<Image>().color = kGold;
     highlight.GetComponent<Image>()->raycastTarget = false;
     c.highlightedSprite = highlight;
     for (int i = 0; i < 4; ++i) {
-        GameObject& b = engine::CreateUiElement(skins, "Skin" + std::to_string(i), Vector2(-201.0f + 134.0f * float(i), 0.0f),
-                                                Vector2(110.0f, 110.0f));
+        GameObject& b = engine::CreateUiElement(skins, "Skin" + std::to_string(i), Vector2(-168.0f + 112.0f * float(i), 0.0f),
+                                                Vector2(90.0f, 90.0f));
         b.AddComponent<Image>().color = Color(0.02f, 0.02f, 0.04f, 1.0f);
         b.AddComponent<Button>().onClick.AddBinding(c, "OnClickSkin1", i);
-        Image& thumb = engine::CreateUiElement(b, "Thumbnail", Vector2(0.0f, 0.0f), Vector2(94.0f, 94.0f)).AddComponent<Image>();
+        Image& thumb = engine::CreateUiElement(b, "Thumbnail", Vector2(0.0f, 0.0f), Vector2(76.0f, 76.0f)).AddComponent<Image>();
         thumb.sprite = models[0].thumbnails[static_cast<size_t>(i)];
         thumb.raycastTarget = false;
         c.SkinsImage.push_back(thumb);
@@ -396,7 +413,7 @@ void BuildDrivers(MenuSceneParts& parts, MenuManager& hub, GameObject& panel, co
     highlight.transform().SetParent(&c.skinButtons[0]->transform(), false);
     highlight.transform().SetSiblingIndex(0);
 
-    GameObject& row = Element(panel, "Buttons", kBottom, Vector2(0.0f, 64.0f), Vector2(270.0f, 84.0f));
+    GameObject& row = Element(panel, "Buttons", kBottom, Vector2(0.0f, 56.0f), Vector2(270.0f, 84.0f));
     GameObject& buyGroup = engine::CreateUiElement(row, "BuyButtonLock", Vector2(0.0f, 0.0f), Vector2(270.0f, 84.0f));
     Text& price = BuyButton(buyGroup, "LockText");
     price.text = std::to_string(stock.boySkins[0]);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cars/templates/buggy_templates.h"
+#include "cars/vehicle_update.h"
 #include "frontend/vehicle_parts_upgrade_menu.h"
 #include "platform/render/shapes.h"
 
@@ -38,66 +39,46 @@ Color BodyColour(int index) {
 
 }  // namespace
 
-Velomark::VehiclePartsUpgradeMenu& BuildShowroomBuggy(GameObject& root, int index) {
-    const Color body = BodyColour(index);
-    const Color dark(0.12f, 0.12f, 0.13f);
-    const Color steel(0.55f, 0.57f, 0.6f);
+Velomark::VehiclePartsUpgradeMenu& AddUpgradeParts(GameObject& buggy, int index) {
+    // The parts ride on the body shell, whose origin is the middle of its floor pan.
+    engine::Transform* shell = buggy.transform().Find("Body");
+    GameObject& body = shell ? shell->gameObject() : buggy;
+    const Color paint = BodyColour(index);
+    const Color steel(0.62f, 0.64f, 0.68f);
     const Vector3 one = Vector3::one();
-    constexpr float kRide = 0.75f;  // the body's middle above the ground
 
-    Part(root, "Body", shapes::Box(Vector3(1.4f, 0.35f, 3.0f)), body, Vector3(0.0f, kRide, 0.0f));
-    Part(root, "Nose", shapes::Wedge(Vector3(1.3f, 0.3f, 0.8f)), body, Vector3(0.0f, kRide + 0.3f, 1.0f));
-    Part(root, "Seat", shapes::Box(Vector3(0.6f, 0.5f, 0.5f)), dark, Vector3(0.0f, kRide + 0.4f, -0.35f));
-    engine::Mesh cage;
-    for (float x : {-0.55f, 0.55f}) {
-        shapes::Append(cage, shapes::Capsule(0.05f, 1.1f, 8), Matrix4x4::TRS(Vector3(x, 0.55f, 0.0f), Quaternion::identity(), one));
-    }
-    shapes::Append(cage, shapes::Capsule(0.05f, 1.2f, 8),
-                   Matrix4x4::TRS(Vector3(0.0f, 1.05f, 0.0f), Quaternion::Euler(0.0f, 0.0f, 90.0f), one));
-    Part(root, "RollCage", std::move(cage), dark, Vector3(0.0f, kRide, -0.3f));
-    std::vector<engine::Ref<GameObject>> hubs;
-    for (float x : {-0.85f, 0.85f}) {
-        for (float z : {-1.1f, 1.1f}) {
-            GameObject& wheel = Part(root, "Wheel", shapes::Cylinder(0.42f, 0.32f, 18), dark, Vector3(x, 0.42f, z),
-                                     Quaternion::Euler(0.0f, 0.0f, 90.0f));
-            GameObject& hub = Part(wheel, "GoldHub", shapes::Cylinder(0.2f, 0.34f, 12), Color(0.95f, 0.75f, 0.2f));
-            hub.SetActive(false);
-            hubs.push_back(hub);
-        }
-    }
-
-    // One group of parts per level; each level shows its own and every lower level's.
-    GameObject& bullBar = Part(root, "BullBar", shapes::Box(Vector3(1.3f, 0.12f, 0.12f)), steel, Vector3(0.0f, kRide - 0.05f, 1.6f));
+    GameObject& bullBar = Part(body, "BullBar", shapes::Box(Vector3(1.3f, 0.12f, 0.12f)), steel, Vector3(0.0f, -0.05f, 1.62f));
     engine::Mesh wingMesh = shapes::Box(Vector3(1.5f, 0.06f, 0.45f));
     for (float x : {-0.45f, 0.45f}) {
         shapes::Append(wingMesh, shapes::Box(Vector3(0.06f, 0.6f, 0.12f)), Matrix4x4::Translate(Vector3(x, -0.3f, 0.0f)));
     }
-    GameObject& wing = Part(root, "RearWing", std::move(wingMesh), body, Vector3(0.0f, kRide + 0.75f, -1.45f));
+    GameObject& wing = Part(body, "RearWing", std::move(wingMesh), paint, Vector3(0.0f, 0.75f, -1.3f));
     engine::Mesh pipes;
-    for (float x : {-0.75f, 0.75f}) {
+    for (float x : {-0.76f, 0.76f}) {
         shapes::Append(pipes, shapes::Cylinder(0.07f, 1.4f, 10),
                        Matrix4x4::TRS(Vector3(x, 0.0f, 0.0f), Quaternion::Euler(90.0f, 0.0f, 0.0f), one));
     }
-    GameObject& exhausts = Part(root, "Exhausts", std::move(pipes), steel, Vector3(0.0f, kRide - 0.05f, -0.6f));
-    GameObject& lights = Part(root, "RoofLights", shapes::Box(Vector3(1.1f, 0.12f, 0.14f)), Color(1.0f, 0.95f, 0.6f),
-                              Vector3(0.0f, kRide + 1.12f, -0.3f));
-    const std::vector<std::vector<engine::Ref<GameObject>>> levels = {{bullBar}, {wing}, {exhausts}, {lights}};
-    for (const auto& group : levels) {
-        for (const auto& part : group) part->SetActive(false);
-    }
+    GameObject& exhausts = Part(body, "Exhausts", std::move(pipes), steel, Vector3(0.0f, 0.0f, -0.4f));
+    GameObject& lights = Part(body, "RoofLights", shapes::Box(Vector3(1.1f, 0.12f, 0.14f)), Color(1.0f, 0.95f, 0.6f),
+                              Vector3(0.0f, 1.22f, -0.3f));
+    lights.GetComponent<engine::MeshRenderer>()->sharedMaterial()->emissionColor = Color(0.6f, 0.55f, 0.3f);
+    const std::vector<engine::Ref<GameObject>> levels = {bullBar, wing, exhausts, lights};
+    for (const auto& part : levels) part->SetActive(false);
 
-    auto& menu = root.AddComponent<Velomark::VehiclePartsUpgradeMenu>();
-    menu.Id = index;
-    std::vector<engine::Ref<GameObject>> shown;
+    // Each level shows its own part and every lower level's.
+    std::vector<::UpgradeParts> entries;
     for (size_t level = 1; level <= levels.size(); ++level) {
-        shown.insert(shown.end(), levels[level - 1].begin(), levels[level - 1].end());
         ::UpgradeParts entry;
         entry.name = "Level " + std::to_string(level);
         entry.levelRequired = static_cast<int>(level);
-        entry.partsToEnable = shown;
-        if (level == levels.size()) entry.partsToEnable.insert(entry.partsToEnable.end(), hubs.begin(), hubs.end());
-        menu.vehiclePartsToUpgrade.push_back(std::move(entry));
+        entry.partsToEnable.assign(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(level));
+        entries.push_back(std::move(entry));
     }
+    // The car's own upgrade component shows the stored level's parts as well.
+    if (auto* update = buggy.GetComponent<VehicleUpdate>()) update->vehiclePartsToUpgrade = entries;
+    auto& menu = buggy.AddComponent<Velomark::VehiclePartsUpgradeMenu>();
+    menu.Id = index;
+    menu.vehiclePartsToUpgrade = std::move(entries);
     return menu;
 }
 

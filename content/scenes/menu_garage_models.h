@@ -1,6 +1,6 @@
 #pragma once
-// The garage's showroom pieces: the four buggies as display models (no physics) with the parts
-// each upgrade level adds, and the two drivers with their four skins each.
+// The garage's showroom pieces: the parts each upgrade level adds to a buggy on show, and the two
+// drivers with their four skins each.
 #include <array>
 #include <memory>
 
@@ -15,10 +15,11 @@ class VehiclePartsUpgradeMenu;
 
 namespace content {
 
-// Buggy `index` (0-3) under root, standing on the ground at root's origin, nose along +z: body,
-// wheels, roll cage, and a VehiclePartsUpgradeMenu whose four entries add, level by level, a bull
-// bar, a rear wing, side exhausts, then a roof light bar with gold wheel hubs.
-Velomark::VehiclePartsUpgradeMenu& BuildShowroomBuggy(engine::GameObject& root, int index);
+// Adds to buggy `index` (0-3, a buggy built by the car templates) the parts of the upgrade levels,
+// on its body shell and hidden, and a VehiclePartsUpgradeMenu whose four entries show, level by
+// level, a bull bar, a rear wing, side exhausts, then a roof light bar. The buggy's own upgrade
+// component gets the same entries.
+Velomark::VehiclePartsUpgradeMenu& AddUpgradeParts(engine::GameObject& buggy, int index);
 
 struct ShowroomDriver {
     engine::Ref<engine::Renderer> suit;  // what the skins dress

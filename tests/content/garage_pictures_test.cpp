@@ -135,7 +135,7 @@ TEST_P(GaragePictures, TheGarageShowsItsBarsButtonsAndBuggyInsideTheWindow) {
     const Rect card = UI::Find(std::string(kGaragePanel) + "Stats")->GetComponent<Image>()->ScreenRect();
     Camera* camera = Camera::main();
     ASSERT_TRUE(camera);
-    const Vector3 buggy = camera->WorldToScreenPoint(UI::Find("GarageBuggy0")->transform().position() + Vector3(0.0f, 0.8f, 0.0f));
+    const Vector3 buggy = camera->WorldToScreenPoint(UI::Find("MenuWorld/Showcase/ShowcaseBuggy0")->transform().position() + Vector3(0.0f, 0.8f, 0.0f));
     EXPECT_GT(buggy.x, card.x + card.width);
     EXPECT_LT(buggy.x, float(pic.width));
     EXPECT_GT(buggy.z, 0.0f) << "in front of the camera";

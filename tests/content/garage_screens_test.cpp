@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -35,6 +37,23 @@ protected:
         world_->RunUntil([&] { return !player.playing(); }, 30.0f);
         world_->RunFor(kSettle);
     }
+    // A run from the boot screen, as the game starts, with the script's taps.
+    void BootAndPlay(const char* file) {
+        world_.reset();
+        // A program that starts: its first menu waits for the start-up hand-off.
+        Constants::ResetForTests();
+        RewardProperties::ResetForTests();
+        GameManager::ResetForTests();
+        SoundManager::ResetForTests();
+        world_ = std::make_unique<engine::testing::World>(1.0f / 60.0f);
+        content::RegisterContent(world_->runtime());
+        GameData::EnsureInitialized();
+        ASSERT_TRUE(content::LoadFirstScene(world_->runtime(), ""));
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << file;
+        Play(std::string(std::istreambuf_iterator<char>(in), {}));
+        hub_ = FindObjectOfType<Velomark::MenuManager>();
+    }
     static Velomark::UpdateBarValues& Garage() { return *FindObjectOfType<Velomark::UpdateBarValues>(true); }
 };
 
@@ -46,7 +65,7 @@ TEST_F(GarageScreensTest, AScriptedPlayerBuysTurnsAndUpgradesBuggyZeroAndARestar
 
     OpenGarage();
     EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/BuyButtonLock/Buy/CostText"), std::to_string(price));
-    const float yaw = UI::Find("GarageBuggy0")->transform().eulerAngles().y;
+    const float yaw = UI::Find("MenuWorld/Showcase/ShowcaseBuggy0")->transform().eulerAngles().y;
     // Buy, turn the buggy with a drag below the middle of the screen, upgrade, and go back.
     Play("0.2 click MenuCanvas/Buggy_Selection/Buttons/BuyButtonLock/Buy\n"
          "0.5 touch down 840 120\n"
@@ -56,7 +75,7 @@ TEST_F(GarageScreensTest, AScriptedPlayerBuysTurnsAndUpgradesBuggyZeroAndARestar
          "0.9 click MenuCanvas/Buggy_Selection/Buttons/UpgradeBtn\n"
          "1.3 click MenuCanvas/Buggy_Selection/Back\n");
     EXPECT_TRUE(UI::Find("MenuCanvas/Main_Selection")->activeSelf()) << "back at the main selection";
-    EXPECT_GT(std::fabs(UI::Find("GarageBuggy0")->transform().eulerAngles().y - yaw), 10.0f) << "the drag turned it";
+    EXPECT_GT(std::fabs(UI::Find("MenuWorld/Showcase/ShowcaseBuggy0")->transform().eulerAngles().y - yaw), 10.0f) << "the drag turned it";
     const int left = 1200 - price - upgrade;
     EXPECT_EQ(RewardProperties::Instance().Coin(), left);
     EXPECT_EQ(RewardProperties::Instance().GetBuggyUpgrade(0), 1);
@@ -69,7 +88,24 @@ TEST_F(GarageScreensTest, AScriptedPlayerBuysTurnsAndUpgradesBuggyZeroAndARestar
     EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/UpgradeBtn/UpgradeText"), stock.levels[1].label);
     EXPECT_EQ(Read(std::string(kGaragePanel) + "Stats/AccPercent"), "+" + std::to_string(stock.levels[1].percent));
     EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/BuyButtonUnlock/Select/Label"), "SELECTED");
-    EXPECT_TRUE(UI::Find("GarageBuggy0/BullBar")->activeSelf()) << "the showcase buggy wears its level";
+    EXPECT_TRUE(UI::Find("MenuWorld/Showcase/ShowcaseBuggy0/Body/BullBar")->activeSelf()) << "the showcase buggy wears its level";
+}
+
+TEST_F(GarageScreensTest, FromTheBootScreenAPlayerUpgradesBuggyZeroAndTheNextRunShowsItKept) {
+    const content::GarageStock& stock = content::GarageStock::Game();
+    const int left = 1200 - stock.buggies[0].price - std::stoi(stock.levels[0].label);
+    BootAndPlay(BUGGY_GARAGE_ROAD_SCRIPT);
+    EXPECT_TRUE(UI::Find("MenuCanvas/Main_Selection")->activeSelf()) << "backed out to the main selection";
+    EXPECT_EQ(RewardProperties::Instance().GetBuggyUpgrade(0), 1);
+
+    Restart();
+    EXPECT_EQ(RewardProperties::Instance().GetBuggyUpgrade(0), 1) << "the environment screen's back saved it";
+    BootAndPlay(BUGGY_GARAGE_VISIT_SCRIPT);
+    ASSERT_TRUE(UI::Find("MenuCanvas/Buggy_Selection")->activeSelf());
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Coins/Count"), std::to_string(left));
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/UpgradeBtn/UpgradeText"), stock.levels[1].label);
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Stats/AccPercent"), "+" + std::to_string(stock.levels[1].percent));
+    EXPECT_EQ(Read(std::string(kGaragePanel) + "Buttons/BuyButtonUnlock/Select/Label"), "SELECTED");
 }
 
 TEST_F(GarageScreensTest, WithoutASavePointARestartForgetsThePurchaseButTheFirstRunSetUpIsKept) {
@@ -110,7 +146,7 @@ TEST_F(GarageScreensTest, TheGarageOpensOnTheSelectedBuggyWithTheCameraAtItsPose
     const Vector3 camera = UI::Find("MenuCamera")->transform().position();
     EXPECT_LT((camera - hub_->Buggy_Selection_Three_Pos->transform().position()).magnitude(), 0.01f);
     // The buggy stands ahead of that pose, in the camera's view.
-    const Vector3 toBuggy = UI::Find("GarageBuggy2")->transform().position() - camera;
+    const Vector3 toBuggy = UI::Find("MenuWorld/Showcase/ShowcaseBuggy2")->transform().position() - camera;
     EXPECT_GT(Vector3::Dot(toBuggy.normalized(), UI::Find("MenuCamera")->transform().forward()), 0.9f);
 }
 

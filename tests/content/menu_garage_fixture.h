@@ -67,13 +67,19 @@ protected:
         ASSERT_TRUE(engine::Prefs::Open(dir_));
         StartMenu();
     }
-    void OpenGarage() {
+    // The way a player goes: main menu, single player, the main selection, then the screen.
+    void ToMainSelection() {
+        hub_->OpenMainMenuScreen();
+        hub_->OpenPlayerMode();
         hub_->OpenMainSelectionScreen(false);
+    }
+    void OpenGarage() {
+        ToMainSelection();
         hub_->OpenBuggySelectionPanel();
         world_->RunFor(kSettle);
     }
     void OpenDrivers() {
-        hub_->OpenMainSelectionScreen(false);
+        ToMainSelection();
         hub_->OpenCharacterSelectionPanel();
         world_->RunFor(kSettle);
     }
