@@ -143,8 +143,8 @@ void BuildTrapsPanel(GameObject& panel, Velomark::StoreUI& ui) {
         GameObject& card = Box(panel, t.name, Vector2(-435.0f + 290.0f * float(i), 0.0f), Vector2(260.0f, 390.0f), kCard);
         Picture(card, "Icon", Vector2(0.0f, 100.0f), 130.0f, icons::IconSprite(t.icon));
         Label(card, "Name", Vector2(0.0f, 5.0f), Vector2(250.0f, 50.0f), 32, t.title);
-        Picture(card, "PriceCoin", Vector2(-40.0f, -50.0f), 40.0f, MenuPictureSprite(MenuPicture::Coin));
-        Label(card, "Price", Vector2(20.0f, -50.0f), Vector2(90.0f, 50.0f), 32, std::to_string(Velomark::StoreUI::kTrapPrice),
+        Picture(card, "PriceCoin", Vector2(-30.0f, -50.0f), 40.0f, MenuPictureSprite(MenuPicture::Coin));
+        Label(card, "Price", Vector2(40.0f, -50.0f), Vector2(80.0f, 50.0f), 32, std::to_string(Velomark::StoreUI::kTrapPrice),
               TextAnchor::MiddleLeft);
         Button& buy = LabelledButton(card, "BuyButton", Vector2(0.0f, -130.0f), Vector2(200.0f, 70.0f), "Buy");
         buy.onClick.AddBinding(ui, "BuyPowerUp", i);
