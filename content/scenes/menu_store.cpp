@@ -78,7 +78,10 @@ GameObject& Cover(GameObject& parent, const std::string& name, Color colour) {
     return o;
 }
 
-GameObject& Screen(GameObject& canvas, const std::string& name) { return Cover(canvas, name, kBackdrop); }
+// A screen's root, stretched over the canvas by its maker: the backdrop the screen is drawn on.
+void Backdrop(GameObject& screen) {
+    if (!screen.GetComponent<Image>()) screen.AddComponent<Image>().color = kBackdrop;
+}
 
 Velomark::Popup& BuildPopup(engine::Scene& scene) {
     GameObject& root = scene.Create("Popup");
@@ -156,9 +159,8 @@ void BuildTrapsPanel(GameObject& panel, Velomark::StoreUI& ui) {
     }
 }
 
-GameObject& BuildStore(GameObject& canvas, Velomark::Popup& popup, engine::Ref<GameObject>& closeButton) {
-    GameObject& store = Screen(canvas, "StoreScreen");
-    store.SetActive(false);  // the component below starts when the hub opens the screen
+void BuildStore(GameObject& store, Velomark::Popup& popup, engine::Ref<GameObject>& closeButton) {
+    Backdrop(store);
     auto& ui = store.AddComponent<Velomark::StoreUI>();
     ui.popup = &popup;
     Label(store, "Title", Vector2(0.0f, 300.0f), Vector2(600.0f, 80.0f), 56, "Coin Store");
@@ -181,7 +183,6 @@ GameObject& BuildStore(GameObject& canvas, Velomark::Popup& popup, engine::Ref<G
     GameObject& other = Panel(store, "OtherPanel");
     Label(other, "Nothing", Vector2(0.0f, 0.0f), Vector2(1000.0f, 60.0f), 36, "Nothing else is for sale yet");
     ui.otherPanel = &other;
-    return store;
 }
 
 // A switch: a track that is the button, with a knob sliding between the on and off places.
@@ -198,9 +199,8 @@ engine::Ref<engine::Transform> Switch(GameObject& parent, const std::string& nam
     return &knob.transform();
 }
 
-engine::Ref<GameObject> BuildSettings(GameObject& canvas, engine::Ref<GameObject>& back) {
-    GameObject& panel = Screen(canvas, "SettingsPanel");
-    panel.SetActive(false);
+void BuildSettings(GameObject& panel, engine::Ref<GameObject>& back) {
+    Backdrop(panel);
     auto& menu = panel.AddComponent<Velomark::SettingsMenu>();
     panel.AddComponent<Velomark::SettingsTutorial>();
     Label(panel, "Title", Vector2(0.0f, 300.0f), Vector2(600.0f, 80.0f), 56, "Settings");
@@ -225,7 +225,6 @@ engine::Ref<GameObject> BuildSettings(GameObject& canvas, engine::Ref<GameObject
     menu.soundImage = Switch(sound, "SoundSwitch", Vector2(150.0f, 60.0f), menu, "SoundToggle");
     Label(sound, "MusicLabel", Vector2(-110.0f, -60.0f), Vector2(240.0f, 60.0f), 36, "Music", TextAnchor::MiddleLeft);
     menu.musicImage = Switch(sound, "MusicSwitch", Vector2(150.0f, -60.0f), menu, "MusicToggle");
-    return &panel;
 }
 
 }  // namespace
@@ -237,14 +236,16 @@ void InstallAdverts() {
     engine::ads::Ads::Use(std::make_shared<engine::ads::StandInAds>(options));
 }
 
-MenuStoreScreens BuildMenuStore(engine::Scene& scene, GameObject& canvas) {
+MenuStoreScreens BuildStoreAndSettings(engine::Scene& scene, GameObject& storeScreen, GameObject& settingsPanel) {
     InstallAdverts();
     scene.Create("AdsManager").AddComponent<Velomark::AdsManager>();
     MenuStoreScreens out;
     Velomark::Popup& popup = BuildPopup(scene);
     out.popup = &popup;
-    out.storeScreen = &BuildStore(canvas, popup, out.storeCloseButton);
-    out.settingsPanel = BuildSettings(canvas, out.settingsBackButton);
+    out.storeScreen = &storeScreen;
+    BuildStore(storeScreen, popup, out.storeCloseButton);
+    out.settingsPanel = &settingsPanel;
+    BuildSettings(settingsPanel, out.settingsBackButton);
     return out;
 }
 

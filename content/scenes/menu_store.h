@@ -18,9 +18,11 @@ struct MenuStoreScreens {
     engine::Ref<Velomark::Popup> popup;              // the menu's one popup, hidden
 };
 
-// Builds both screens under the menu's canvas (a root canvas covering the window), the popup
-// on a canvas of its own above every screen, and the advert manager.
-MenuStoreScreens BuildMenuStore(engine::Scene& scene, engine::GameObject& canvas);
+// Fills the two screens' roots (stretched over the menu's canvas, hidden until the hub shows
+// them), puts the popup on a canvas of its own above every screen, and places the advert
+// manager.
+MenuStoreScreens BuildStoreAndSettings(engine::Scene& scene, engine::GameObject& storeScreen,
+                                       engine::GameObject& settingsPanel);
 
 // Installs the stand-in advert network, unless another one is installed.
 void InstallAdverts();
