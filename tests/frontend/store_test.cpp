@@ -146,6 +146,21 @@ TEST_F(StoreTest, ClosingTheStoreSavesTheRecord) {
     EXPECT_NE(stored.find("\"trapIce\":1"), std::string::npos) << stored;
 }
 
+// What the store sold is there after the program has ended and started again.
+TEST_F(StoreTest, ABoughtTrapIsStillHeldAfterARestart) {
+    OpenStore();
+    engine::UI::Click(std::string(kStore) + "/TrapsTab/Inactive");
+    engine::UI::Click(Card(0) + "/BuyButton");
+    engine::UI::Click("Popup/Box/OkButton");
+    engine::UI::Click(std::string(kStore) + "/CloseButton");
+    Restart();
+    OpenStore();
+    engine::UI::Click(std::string(kStore) + "/TrapsTab/Inactive");
+    EXPECT_TRUE(Active(Card(0) + "/Badge"));
+    EXPECT_FALSE(Active(Card(0) + "/BuyButton"));
+    EXPECT_EQ(engine::UI::ReadText(std::string(kStore) + "/Coins"), "1150");
+}
+
 // A popup answered after the screen that asked is gone calls nothing and still closes.
 TEST_F(StoreTest, ThePopupCallsNoScreenThatIsGone) {
     OpenStore();
