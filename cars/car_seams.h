@@ -77,4 +77,45 @@ public:
     virtual int ViewIdOf(const engine::GameObject& object) const = 0;
 };
 
+// The arguments of a remote call, in order: int, float, bool or std::string each.
+using RemoteArgs = std::vector<std::any>;
+
+// The online room as the traps need it. Remote calls go to a networked object's view and reach
+// the method of that name on its components (one RemoteArgs argument) on every device, the
+// sender's at once; calls naming a view that no longer exists are dropped there.
+class INetworkRoom {
+public:
+    virtual ~INetworkRoom() = default;
+    virtual bool IsMasterClient() const = 0;
+    virtual void CallAll(engine::GameObject& viewObject, const std::string& method, const RemoteArgs& args) = 0;
+    // Destroys a networked object on every device (the master may destroy anyone's).
+    virtual void NetworkDestroy(engine::GameObject& object) = 0;
+    // The local player's id, the one trap calls carry.
+    virtual std::string LocalPlayerId() const = 0;
+};
+
+// On a networked object's components: the instantiation data it was created with, delivered by
+// the online client right after creation.
+class INetworkInstantiated {
+public:
+    virtual ~INetworkInstantiated() = default;
+    virtual void OnNetworkInstantiate(const std::vector<std::any>& data) = 0;
+};
+
+// On a car: the hit sounds the traps play on it, each unless it is already playing.
+class ITrapSounds {
+public:
+    virtual ~ITrapSounds() = default;
+    virtual void PlayMissileExplosionSound() = 0;
+    virtual void PlayIceExplosionSound() = 0;
+    virtual void PlayTrapSound() = 0;
+};
+
+// The scene's main camera, as far as the player's car needs it: the water trails it shows.
+class IWaterCamera {
+public:
+    virtual ~IWaterCamera() = default;
+    virtual engine::GameObject* waterTrails() const = 0;
+};
+
 }  // namespace cars

@@ -204,7 +204,7 @@ GameObject* PlayerManagerScript::Place(const std::string& path, const Vector3& a
         return network->NetworkInstantiate(path, at, rotation, 0, data);
     }
     if (!engine::Resources::HasTemplate(path)) {
-        engine::LogOnce::ForRun().Info("PlayerManagerScript: no template \"" + path + "\" yet; the trap is skipped");
+        Log::Warning("PlayerManagerScript: no template \"" + path + "\"; nothing is spawned");
         return nullptr;
     }
     return engine::Instantiate(engine::Resources::LoadTemplate(path), at, rotation);

@@ -10,6 +10,7 @@
 #include "platform/json/number_text.h"
 #include "platform/json/tree.h"
 #include "platform/json/writer.h"
+#include "platform/math/saturating.h"
 #include "platform/prefs/prefs.h"
 
 using engine::Log;
@@ -379,6 +380,6 @@ void GameData::Data::Logout() {
 
 bool GameData::Data::Buy(int price) {
     if (coins < price) return false;
-    coins -= price;
+    coins = engine::SaturatingSub(coins, price);
     return true;
 }

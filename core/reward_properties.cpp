@@ -1,5 +1,6 @@
 #include "core/reward_properties.h"
 
+#include "platform/math/saturating.h"
 #include "platform/prefs/prefs.h"
 
 using engine::Log;
@@ -44,6 +45,7 @@ void Write(P* p, T v) {
 
 int RewardProperties::Coin() const { return GameData::data().coins; }
 void RewardProperties::SetCoin(int value) { GameData::data().coins = value; }
+void RewardProperties::AddCoin(int delta) { SetCoin(engine::AddToCount(Coin(), delta)); }
 
 #define BUGGY_STAT(Getter, Setter, field)                                  \
     float RewardProperties::Getter(int num) const {                        \

@@ -16,6 +16,9 @@ public:
 
     int Coin() const;
     void SetCoin(int value);
+    // Credits (or, negative, spends) coins; the balance stops at INT_MAX and at 0 rather than
+    // wrapping. Spending rules (enough coins first) stay with the callers.
+    void AddCoin(int delta);
 
     float GetBuggyAcc(int num) const;
     void SetBuggyAcc(int num, float value);

@@ -1,11 +1,9 @@
 #include "race/finish_manual.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "core/game_data.h"
 #include "core/reward_properties.h"
 #include "core/shared_state.h"
+#include "platform/math/saturating.h"
 #include "platform/net/network_view.h"
 #include "race/finish_seams.h"
 #include "race/race_manager.h"
@@ -118,8 +116,7 @@ void GameFinishManual::ShowPlayerPosition() {
 void GameFinishManual::CalculateScore() {
     const int gain = ScoreGain(racerReg->RacerStanding, coins, GameData::trackNo);
     GameData::Data& record = GameData::data();
-    record.score = static_cast<int>(std::clamp(static_cast<long long>(record.score) + gain,
-                                               static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+    record.score = engine::SaturatingAdd(record.score, gain);
     if (engine::Text* text = widgets_.Use(scoreText, "scoreText")) text->text = "Score: " + std::to_string(gain);
     record.Save();
 }

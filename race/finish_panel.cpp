@@ -78,10 +78,7 @@ void PayPlace(const PlaceReward& reward, const engine::Ref<engine::Text>& placeL
     if (reward.rewardText) {
         if (engine::Text* text = widgets.Use(rewardText, "rewardText")) text->text = *reward.rewardText;
     }
-    if (reward.credited != 0) {
-        RewardProperties& rewards = RewardProperties::Instance();
-        rewards.SetCoin(rewards.Coin() + reward.credited);
-    }
+    if (reward.credited != 0) RewardProperties::Instance().AddCoin(reward.credited);
     const size_t earned = std::min(stars.size(), static_cast<size_t>(std::max(reward.stars, 0)));
     for (size_t i = 0; i < earned; ++i) {
         if (engine::Image* star = widgets.Use(stars[i], "stars[" + std::to_string(i) + "]")) star->SetEnabled(true);

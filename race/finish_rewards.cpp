@@ -5,6 +5,7 @@
 
 #include "core/reward_properties.h"
 #include "platform/core/log.h"
+#include "platform/math/saturating.h"
 
 namespace Velomark {
 
@@ -43,8 +44,8 @@ PlaceReward RewardForPlace(FinishRewardTable table, int place, int coinsCollecte
     auto bonus = [&](int amount, int stars) {
         reward.label = PlaceLabel(place);
         reward.rewardText = std::to_string(amount) + " + " + std::to_string(c);
-        reward.credited = c + amount;
-        reward.coins = c + amount;
+        reward.credited = engine::SaturatingAdd(c, amount);
+        reward.coins = reward.credited;
         reward.stars = stars;
     };
     auto coinsOnly = [&] {

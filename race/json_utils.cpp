@@ -1,8 +1,12 @@
 #include "race/json_utils.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/core/log_once.h"
 #include "platform/core/resources.h"
 #include "platform/json/tree.h"
 
@@ -11,6 +15,20 @@ namespace {
 
 void EraseAll(std::string& text, const std::string& what) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+}
+
+bool Blank(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+// The file the resource store reads for an asset, for log lines; the store tries these in turn.
+std::string AssetFile(const std::string& asset) {
+    for (const char* ext : {".json", ".txt", ""}) {
+        const std::filesystem::path file = engine::Resources::Root() / (asset + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file.string();
+    }
+    return (engine::Resources::Root() / (asset + ".json")).string();
 }
 
 }  // namespace
@@ -67,6 +85,22 @@ std::vector<std::string> JsonUtils::GetRacerNames() {
         EraseAll(name, "\"");
         names.push_back(std::move(name));
     }
+    return names;
+}
+
+std::vector<std::string> JsonUtils::RacerNamesForRace() {
+    std::vector<std::string> names = GetRacerNames();
+    const size_t listed = names.size();
+    std::erase_if(names, Blank);
+    if (!names.empty() && names.size() == listed) return names;
+    engine::LogOnce& once = engine::LogOnce::ForRun();
+    if (names.empty()) {
+        once.Warning("ai_names: no names", "AI racer names: " + AssetFile("ai_names") +
+                                                " gives no racer names; the racers take the stock names");
+        return StockRacerNames();
+    }
+    once.Warning("ai_names: blank names", "AI racer names: " + AssetFile("ai_names") + " has " +
+                                              std::to_string(listed - names.size()) + " blank names; they are skipped");
     return names;
 }
 

@@ -45,7 +45,7 @@ void Race_Manager::Awake() {
                          " has no car template; the race keeps its own player car");
         }
     }
-    AIRacerNames = Helpers::JsonUtils::GetRacerNames();
+    AIRacerNames = Helpers::JsonUtils::RacerNamesForRace();
     if (Constants::isMultiplayerSelected) {
         RacePlayers = totalRacers;
         TimerCountdownFrom = 0;

@@ -29,7 +29,11 @@ void StoreFirstRunDefaults() {
     if (Prefs::HasKey(GameData::DATAKEY)) return;
     GameData::SaveSettings();
     GameData::data().SaveLocal();
-    Log::Info("First run: stored the default settings and save record");
+    if (Prefs::Current().LastSaveFailed()) {
+        Log::Warning("First run: the default settings and save record could not be stored");
+    } else {
+        Log::Info("First run: stored the default settings and save record");
+    }
 }
 
 void LogStartState() {

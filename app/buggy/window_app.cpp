@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/buggy/keyboard_shortcuts.h"
+#include "app/buggy/save_failure_notice.h"
 #include "platform/audio/mixer.h"
 #include "content/scenes/scene_list.h"
 #include "platform/core/engine.h"
@@ -64,6 +65,7 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
     SdlInput input;
     const int listener = window.AddEventListener([&input](const SDL_Event& e) { input.Handle(e); });
     runtime.GetOrAddSystem<AudioMixer>();
+    SaveFailureNotice::Install(runtime);
     InstallKeyboardShortcuts();
 
     if (race) {

@@ -4,6 +4,7 @@
 #include "cars/ai/jx_ai_helper.h"
 #include "cars/ai/jx_ai_nav_mesh_path_calculator.h"
 #include "cars/templates/buggy_templates.h"
+#include "cars/templates/trap_templates.h"
 #include "cars/vehicle_handling.h"
 
 using namespace engine;
@@ -33,7 +34,7 @@ void InstallAiDriver(GameObject& root, vehicleHandling& car) {
         Log::Warning("InstallAiDriver: '" + root.name() + "' has no \"BodyCollider\"; the sensors run at the origin");
     }
     root.AddComponent<AI_Collisions>();
-    // The AI's use of power-up boxes (EnemyTrapsController) joins here once the traps exist.
+    cars::AddEnemyTraps(root);
 }
 
 void RegisterBuggyTemplatesWithAi(Runtime& runtime) { cars::RegisterBuggyTemplates(runtime, InstallAiDriver); }

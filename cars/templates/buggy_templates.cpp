@@ -6,6 +6,8 @@
 #include <string>
 
 #include "cars/character_animation.h"
+#include "cars/effects/car_effects_rig.h"
+#include "cars/templates/trap_templates.h"
 #include "cars/vehicle_handling.h"
 #include "cars/vehicle_update.h"
 #include "core/shared_state.h"
@@ -191,7 +193,8 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
 
     GameObject& shell = Child(rt, "Body", up + Vector3(0.0f, -0.1f, 0.0f));
     shell.SetTag(player ? kPlayerBodyTag : kAiTag);
-    Draw(shell, BodyShell(t.bodyColor), Paint("BuggyBody", Color::white()));
+    const auto bodyPaint = Paint("BuggyBody", Color::white());
+    Draw(shell, BodyShell(t.bodyColor), bodyPaint);
 
     GameObject& bodyCollider = Child(rt, "BodyCollider", up);
     bodyCollider.SetTag(colliderTag);
@@ -256,8 +259,10 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
     }
     brakeLights.SetActive(false);
 
+    // The flame's shape sits in a child of its own, which trembles about the flame's rest pose.
     GameObject& flame = Child(rt, "NitroFlame", up + Vector3(0.0f, 0.0f, -1.9f), Quaternion::Euler(-90.0f, 0.0f, 0.0f));
-    Draw(flame, engine::shapes::Cone(0.15f, 0.0f, 0.8f, 12),
+    GameObject& flameShape = Child(flame.transform(), "Flame", Vector3::zero());
+    Draw(flameShape, engine::shapes::Cone(0.15f, 0.0f, 0.8f, 12),
          Paint("NitroFlame", Color(0.3f, 0.6f, 1.0f, 0.8f), engine::ShaderKind::Additive));
     flame.SetActive(false);
 
@@ -304,9 +309,19 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
     car.nitroObj = flame;
     car.IceCube = ice;
 
+    CarEffectParts effects;
+    effects.wheels = colliders;
+    effects.headLights = &headLights;
+    effects.iceCube = &ice;
+    effects.nitroFlame = &flameShape;
+    effects.bodyMaterial = bodyPaint;
+    AttachCarEffects(root, effects, player);
+
     auto& upgrade = root.AddComponent<VehicleUpdate>();
     upgrade._vehicleHandling = car;
     upgrade.Id = index;
+
+    AddTrapEffects(root, role, car);
 
     if (!player) {
         if (aiDriver) {
@@ -323,6 +338,8 @@ void RegisterBuggyTemplates(engine::Runtime& runtime, DriverInstaller aiDriver) 
         return;
     }
     if (!aiDriver) engine::Log::Warning("RegisterBuggyTemplates: no AI driver given; the AI buggies will not be driven");
+    // The wheels lay their marks through it and make one from it when a scene has none.
+    RegisterEffectTemplates(runtime);
     for (int i = 0; i < kBuggyCount; ++i) {
         runtime.RegisterTemplate(PlayerBuggyPath(i), [i](GameObject& root) { BuildBuggy(root, i, BuggyRole::Player); });
         runtime.RegisterTemplate(AIBuggyPath(i), [i, aiDriver](GameObject& root) { BuildBuggy(root, i, BuggyRole::AI, aiDriver); });

@@ -6,7 +6,10 @@
 
 #include "content/icons/button_icons.h"
 #include "content/scenes/menu_pictures.h"
+#include "content/scenes/menu_scene.h"
+#include "content/scenes/menu_tutorials.h"
 #include "frontend/ads_manager.h"
+#include "frontend/menu_manager.h"
 #include "frontend/popup.h"
 #include "frontend/settings_menu.h"
 #include "frontend/store_ui.h"
@@ -247,6 +250,57 @@ MenuStoreScreens BuildStoreAndSettings(engine::Scene& scene, GameObject& storeSc
     out.settingsPanel = &settingsPanel;
     BuildSettings(settingsPanel, out.settingsBackButton);
     return out;
+}
+
+namespace {
+
+// The object at a path under a screen, or null (with a note) when the screen has no such object.
+GameObject* Part(const engine::Ref<GameObject>& screen, const char* path) {
+    GameObject* root = screen.Get();
+    engine::Transform* found = root ? root->transform().Find(path) : nullptr;
+    if (!found) engine::Log::Debug(std::string("Menu hints: no '") + path + "' on " + (root ? root->name() : "a missing screen"));
+    return found ? &found->gameObject() : nullptr;
+}
+
+// Back to the main menu: the back sound, then the hub's way there; `hide` (a screen the hub's
+// way does not hide) goes too.
+void BindBack(const engine::Ref<GameObject>& button, Velomark::MenuManager& hub, const engine::Ref<GameObject>& hide) {
+    Button* b = button.Get() ? button->GetComponent<Button>() : nullptr;
+    if (!b) return;
+    b->onClick.AddBinding(hub, "BackButtonClickSound");
+    b->onClick.AddBinding(hub, "OpenMainMenuScreen");
+    if (hide.Get()) b->onClick.AddListener([hide] {
+        if (GameObject* screen = hide.Get()) screen->SetActive(false);
+    });
+}
+
+// The first-run hints on the screens that have the buttons they point at.
+void AddHints(Velomark::MenuManager& hub) {
+    GameObject* race = Part(hub.Main_Menu, "RacingModeButton");
+    GameObject* store = Part(hub.Main_Menu, "StoreIcon");
+    if (race && store) AddMainMenuHints(*hub.Main_Menu, *race, *store);
+    GameObject* buggy = Part(hub.Main_Selection, "Buggy_Icon");
+    GameObject* driver = Part(hub.Main_Selection, "Character_Icon");
+    GameObject* next = Part(hub.Main_Selection, "Next_Button");
+    if (buggy && driver && next) AddSelectionHints(*hub.Main_Selection, *buggy, *driver, *next);
+    if (GameObject* tile = Part(hub.Track_Selection, "Track1"); tile && Part(hub.Track_Selection, "Back_Button"))
+        AddUnlockBackHints<Velomark::TrackSelectionTutorial>(*hub.Track_Selection, *tile, *Part(hub.Track_Selection, "Back_Button"));
+}
+
+}  // namespace
+
+void BuildStoreScreens(MenuSceneParts& parts) {
+    Velomark::MenuManager* hub = parts.hub.Get();
+    if (!hub || !parts.scene || !hub->StoreSreen || !hub->Settings_Panel) {
+        engine::Log::Warning("Menu: the store and settings need the hub and its two screens; they are left out");
+        return;
+    }
+    const MenuStoreScreens screens = BuildStoreAndSettings(*parts.scene, *hub->StoreSreen, *hub->Settings_Panel);
+    // The store's back button saves (its own binding) and leaves; the hub's way to the main menu
+    // does not hide the store, so the button does.
+    BindBack(screens.storeCloseButton, *hub, screens.storeScreen);
+    BindBack(screens.settingsBackButton, *hub, nullptr);
+    AddHints(*hub);
 }
 
 }  // namespace content

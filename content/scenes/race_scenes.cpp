@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cars/traps/trap_detail_manager.h"
 #include "cars/ai/random_target_switcher.h"
 #include "cars/ai/respawn.h"
 #include "cars/controls.h"
@@ -16,6 +17,7 @@
 #include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_lighting.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "race/camera/look_at.h"
 #include "race/camera/race_camera.h"
@@ -146,6 +148,8 @@ void BuildRaceCamera(GameObject& parent) {
     GameObject& o = CreateChild(parent, "_GameCamera");
     o.SetTag("MainCamera");
     auto& camera = o.AddComponent<engine::Camera>();
+    // The cars' engines are heard from where the camera is.
+    o.AddComponent<engine::AudioListener>();
     auto& chase = o.AddComponent<Velomark::Race_Camera>();
     chase.CameraComponent = camera;
     o.AddComponent<Velomark::LookAt>().race_Camera = chase;
@@ -260,6 +264,7 @@ void BuildScenePart(GameObject& root, RaceCars who) {
         BuildDrivingControls(controls, hub);
         CreateChild(carManager, "AiTargets").AddComponent<AiTrackTargets>();
         CreateChild(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
+        cars::BuildTrapNotice(CreateChild(carManager, "TrapDetailManager"), raceHud.canvas->transform());
     } else {
         // The stand-ins race without the HUD and camera, which expect a buggy.
         managerObject.AddComponent<Velomark::StandInRaceUI>();

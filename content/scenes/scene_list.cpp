@@ -3,7 +3,9 @@
 #include <string>
 
 #include "cars/ai/ai_buggy_driver.h"
+#include "cars/templates/trap_templates.h"
 #include "content/scenes/core_scenes.h"
+#include "content/scenes/menu_scene.h"
 #include "content/scenes/race_scenes.h"
 #include "core/race_catalogue.h"
 #include "platform/core/engine.h"
@@ -21,6 +23,7 @@ engine::SceneBuilder EmptyScene(const std::string& name) {
 void RegisterContent(engine::Runtime& runtime) {
     NameGameLayers();
     RegisterBuggyTemplatesWithAi(runtime);
+    cars::RegisterTrapTemplates(runtime);
     RegisterRaceTemplates(runtime);
     for (const char* name : kSceneNames) {
         const std::string n = name;
@@ -28,7 +31,7 @@ void RegisterContent(engine::Runtime& runtime) {
         if (n == "Splash") {
             builder = BuildSplash;
         } else if (n == "MainMenuScene" || n == "MainMenu") {
-            builder = BuildMenuPlaceholder;
+            builder = BuildMenuScene;
         } else if (n == "ForestBeachEnvLoader") {
             builder = BuildForestLoader;
         } else if (core::RaceCatalogue::Game().IsRaceScene(n)) {

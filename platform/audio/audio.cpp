@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 namespace engine {
 
@@ -32,23 +33,40 @@ void AudioSource::OnDisable() {
     oneShots_.clear();
 }
 
+Vector3 MotionProbe::Velocity(const Transform& t) const {
+    const Vector3 here = t.position();
+    const double now = double(Time::time());
+    if (!seen_) {
+        seen_ = true;
+    } else if (now > lastTime_) {
+        velocity_ = (here - last_) / float(now - lastTime_);
+    } else {
+        return velocity_;
+    }
+    last_ = here;
+    lastTime_ = now;
+    return velocity_;
+}
+
 void AudioSource::Play() {
     if (!clip) return;
     playing_ = true;
     paused_ = false;
-    startedAt_ = Now();
+    clipAt_ = 0.0;
+    anchor_ = Now();
     ++playCount_;
 }
 
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
+    ClipSeconds();
     paused_ = true;
     pausedAt_ = Now();
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
-    startedAt_ += Now() - pausedAt_;
+    anchor_ += Now() - pausedAt_;
     paused_ = false;
 }
 
@@ -57,7 +75,25 @@ void AudioSource::Stop() {
     paused_ = false;
 }
 
-double AudioSource::Elapsed() const { return (paused_ ? pausedAt_ : Now()) - startedAt_; }
+// The pitch of the moment counts for the time since the position was last taken: read once a
+// frame, every frame runs at the pitch it was given.
+double AudioSource::ClipSeconds() const {
+    const double now = paused_ ? pausedAt_ : Now();
+    clipAt_ += (now - anchor_) * std::fabs(double(std::isfinite(pitch) ? pitch : 0.0f));
+    anchor_ = now;
+    return clipAt_;
+}
+
+void AudioSource::Update() {
+    if (playing_ && !paused_) ClipSeconds();
+}
+
+void AudioSource::SetTime(float seconds) {
+    if (!std::isfinite(seconds)) return;
+    const double length = clip ? double(clip->length) : 0.0;
+    clipAt_ = std::clamp(double(seconds), 0.0, length);
+    anchor_ = paused_ ? pausedAt_ : Now();
+}
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
@@ -70,12 +106,12 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 
 bool AudioSource::isPlaying() const {
     if (!playing_ || paused_ || !clip) return false;
-    return loop || Elapsed() < Duration(clip->length, pitch);
+    return loop || ClipSeconds() < double(clip->length);
 }
 
 float AudioSource::time() const {
     if (!playing_ || !clip || clip->length <= 0.0f) return 0.0f;
-    const double t = Elapsed() * std::fabs(double(pitch));
+    const double t = ClipSeconds();
     return float(loop ? std::fmod(t, double(clip->length)) : std::min(t, double(clip->length)));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/math/vector3.h"
 
 namespace engine {
 
@@ -58,6 +59,19 @@ private:
     std::function<std::vector<float>()> render_;
 };
 
+// The velocity of a moving thing measured from its positions in game time, for the doppler of
+// sources on objects with no rigid body. Asked again in the same moment it answers as before.
+class MotionProbe {
+public:
+    Vector3 Velocity(const Transform& t) const;
+
+private:
+    mutable Vector3 last_;
+    mutable Vector3 velocity_;
+    mutable double lastTime_ = 0.0;
+    mutable bool seen_ = false;
+};
+
 class AudioSource : public Behaviour {
 public:
     std::shared_ptr<AudioClip> clip;
@@ -66,11 +80,16 @@ public:
     bool loop = false;
     bool mute = false;
     bool playOnAwake = true;
+    // 0 plays the same everywhere; 1 is heard from where the source is (distance and side).
     float spatialBlend = 0.0f;
+    // Full loudness up to the near distance, falling as near / distance out to the far one.
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
+    // How much the source's and the listener's motion bend the pitch: 0 not at all, 1 as sound does.
+    float dopplerLevel = 1.0f;
 
     void Awake() override;
+    void Update() override;
     void OnDisable() override;
 
     void Play();
@@ -81,8 +100,14 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
 
     bool isPlaying() const;
-    // Seconds into the clip.
+    // Seconds into the clip. The pitch may change while it plays: the position moves on once a
+    // frame at that frame's pitch.
     float time() const;
+    // Moves the play position this many seconds into the clip (a loop can start anywhere in
+    // itself, so that several copies of one loop do not sound in step).
+    void SetTime(float seconds);
+    // World velocity from the source's motion between the frames it was last asked at.
+    Vector3 velocity() const { return motion_.Velocity(transform()); }
     struct OneShot {
         std::shared_ptr<AudioClip> clip;
         double start;
@@ -95,19 +120,27 @@ public:
 
 private:
     double Now() const;
-    double Elapsed() const;
+    // Seconds into the clip, not wrapped, moved on to now.
+    double ClipSeconds() const;
     bool playing_ = false;
     bool paused_ = false;
-    double startedAt_ = 0.0;
     double pausedAt_ = 0.0;
+    // The clip position at the anchor time.
+    mutable double clipAt_ = 0.0;
+    mutable double anchor_ = 0.0;
     int playCount_ = 0;
     std::vector<OneShot> oneShots_;
+    MotionProbe motion_;
 };
 
 class AudioListener : public Behaviour {
 public:
     static float volume;
     static bool pause;
+    Vector3 velocity() const { return motion_.Velocity(transform()); }
+
+private:
+    MotionProbe motion_;
 };
 
 }  // namespace engine

@@ -21,13 +21,6 @@ float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 constexpr double kResyncSeconds = 0.25;
 }  // namespace
 
-float DistanceGain(float distance, float minDistance, float maxDistance) {
-    const float lo = std::isfinite(minDistance) && minDistance > 1e-3f ? minDistance : 1e-3f;
-    const float hi = std::isfinite(maxDistance) && maxDistance > lo ? maxDistance : lo;
-    const float d = std::isfinite(distance) ? std::clamp(distance, lo, hi) : hi;
-    return lo / d;
-}
-
 // ---- snapshots (main thread) ----
 
 MixSnapshot SnapshotSources() {
@@ -36,29 +29,15 @@ MixSnapshot SnapshotSources() {
     const float master = Clamp01(AudioListener::volume);
     if (master <= 0.0f) return snap;
 
-    const Transform* ear = nullptr;
-    for (AudioListener* l : FindObjectsOfType<AudioListener>(false)) {
-        if (l->isActiveAndEnabled()) {
-            ear = &l->transform();
-            break;
-        }
-    }
+    const AudioListener* ear = ActiveListener();
     const double rate = AudioClip::kSampleRate;
     const double now = double(Time::unscaledTime());  // the clock the audio model runs on
 
     for (AudioSource* s : FindObjectsOfType<AudioSource>(false)) {
         if (!s->isActiveAndEnabled() || s->mute) continue;
-        const float volume = Clamp01(s->volume) * master;
-        if (volume <= 0.0f) continue;
-
-        float gain = volume, pan = 0.0f;
-        const float blend = Clamp01(s->spatialBlend);
-        if (ear && blend > 0.0f) {
-            const Vector3 offset = s->transform().position() - ear->position();
-            const float distance = offset.magnitude();
-            gain *= (1.0f - blend) + blend * DistanceGain(distance, s->minDistance, s->maxDistance);
-            if (distance > 1e-4f) pan = blend * std::clamp(ear->InverseTransformDirection(offset).x / distance, -1.0f, 1.0f);
-        }
+        const HeardSound heard = Hear(*s, ear);
+        const float gain = heard.gain, pan = heard.pan;
+        if (gain <= 0.0f) continue;
         const float left = gain * std::min(1.0f, 1.0f - pan);
         const float right = gain * std::min(1.0f, 1.0f + pan);
         const int64_t id = s->GetInstanceID();
@@ -69,7 +48,7 @@ MixSnapshot SnapshotSources() {
             v.key = {id, 0, uint64_t(reinterpret_cast<uintptr_t>(s->clip.get())), uint64_t(s->playCount())};
             v.samples = s->clip->samples;
             v.start = double(s->time()) * rate;
-            v.step = NonNegative(std::fabs(s->pitch));
+            v.step = NonNegative(heard.pitch);
             v.gainLeft = left;
             v.gainRight = right;
             v.loop = s->loop;

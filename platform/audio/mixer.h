@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/spatial.h"
 #include "platform/core/runtime.h"
 
 namespace engine {
@@ -37,13 +38,9 @@ struct MixSnapshot {
     std::vector<MixVoice> voices;
 };
 
-// Loudness of a source at a distance: full up to minDistance, falling as minDistance / distance
-// and no further past maxDistance. Never rises with distance.
-float DistanceGain(float distance, float minDistance, float maxDistance);
-
 // How the current runtime's sources sound now: enabled, unmuted and playing sources and their
-// one-shots, with volume × listener volume, the distance to the active listener blended in by
-// spatialBlend, and a pan towards the side the source is on. Empty while AudioListener::pause.
+// one-shots, as the active listener hears them (Hear: volume, roll-off, side and doppler).
+// Empty while AudioListener::pause.
 MixSnapshot SnapshotSources();
 
 // The mixing half, free of any device: tests drive Render directly.

@@ -36,3 +36,14 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:swrast_dri\n"
            "leak:libLLVM\n";
 }
+
+// The sanitizer runtime of this toolchain follows each thread's dynamic TLS blocks (those of
+// libraries loaded by dlopen) by a guess made for glibc before 2.25: a block that starts 16 bytes
+// into a page is taken to carry a header, and the two words before it are read as the block's
+// address and size. On today's glibc no such header exists, so when malloc happens to place a
+// block there the leak check at exit scans a made-up range and its tracer dies with SIGSEGV. The
+// software renderer's LLVM keeps one such block on the main thread, placed wherever the heap has
+// room, so a window run now and then ended that way. Without the tracking, dynamic TLS is not
+// scanned for pointers; only the drivers keep anything there, and their leaks are suppressed
+// above. Leak checking itself stays on; ASAN_OPTIONS=intercept_tls_get_addr=1 brings the tracking back.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

@@ -510,9 +510,11 @@ TEST_F(RaceSceneTest, ARaceStartedDirectlyPlaysItsMusicAndTheMenuAfterItKeepsIts
     GameManager::Instance().playBgMusic(true, false, GameManager::MAIN_MENU_BG);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_EQ(music->clip, sound.MainMenuBGSound);
-    GameManager::Instance().ChangeSoundState(GameManager::SoundState::CLICK);
     ASSERT_TRUE(sound.gamePlayEffectsSource);
-    EXPECT_EQ(sound.gamePlayEffectsSource->ActiveOneShots().size(), 1u);
+    // The menu's own first screen may have clicked already.
+    const size_t before = sound.gamePlayEffectsSource->ActiveOneShots().size();
+    GameManager::Instance().ChangeSoundState(GameManager::SoundState::CLICK);
+    EXPECT_EQ(sound.gamePlayEffectsSource->ActiveOneShots().size(), before + 1);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "core_fixture.h"
 
 using engine::LogCapture;
@@ -62,6 +64,48 @@ TEST_F(ProgressionTest, ACoinChangeNeedsASaveToSurviveARestart) {
     engine::testing::World world;
     RewardProperties::ResetForTests();
     EXPECT_EQ(RewardProperties::Instance().Coin(), 10);
+}
+
+TEST_F(ProgressionTest, CoinCreditsAndSpendsStopAtTheEndsOfTheBalance) {
+    engine::testing::World world;
+    RewardProperties& r = RewardProperties::Instance();
+    struct Case {
+        int balance;
+        int delta;
+        int after;
+    };
+    const Case cases[] = {
+        {INT_MAX, 1, INT_MAX},          {INT_MAX - 5, 13, INT_MAX},    {INT_MAX - 13, 13, INT_MAX},
+        {INT_MAX - 14, 13, INT_MAX - 1}, {1200, INT_MAX, INT_MAX},      {5, -3, 2},
+        {5, -9, 0},                     {0, INT_MIN, 0},               {INT_MAX, INT_MIN, 0},
+        {-7, -1, -7},                   {-7, 10, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.delta));
+        r.SetCoin(c.balance);
+        r.AddCoin(c.delta);
+        EXPECT_EQ(r.Coin(), c.after);
+    }
+}
+
+TEST_F(ProgressionTest, BuyingKeepsItsRuleAtTheEndsOfTheBalance) {
+    struct Case {
+        int balance;
+        int price;
+        bool bought;
+        int after;
+    };
+    const Case cases[] = {
+        {INT_MAX, INT_MAX, true, 0}, {INT_MAX - 1, INT_MAX, false, INT_MAX - 1}, {0, 1, false, 0},
+        {50, 50, true, 0},           {INT_MAX, -1, true, INT_MAX},               {INT_MAX, INT_MIN, true, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " buying at " + std::to_string(c.price));
+        GameData::Data& d = GameData::data();
+        d.coins = c.balance;
+        EXPECT_EQ(d.Buy(c.price), c.bought);
+        EXPECT_EQ(d.coins, c.after);
+    }
 }
 
 TEST_F(ProgressionTest, UnusedPreferencesAreCreatedWithTheirInitialValue) {

@@ -1,4 +1,5 @@
 // Layout order, the spline interpolator and the JSON asset reader.
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -235,6 +236,67 @@ TEST_F(RaceAssetTest, RacerNamesComeFromTheAssetOrFallBackToTheStockNames) {
                   c.invalidLogged)
             << (c.text ? c.text : "(none)");
     }
+}
+
+TEST_F(RaceAssetTest, ARaceGivesNoRacerABlankNameAndSaysOnceWhichFileHadNone) {
+    const std::vector<std::string> stock = JsonUtils::StockRacerNames();
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+        const char* warning;  // what the one warning says, after the file's name
+    };
+    const Case cases[] = {
+        {"{}", stock, " gives no racer names; the racers take the stock names"},
+        {"{\"ainames\": []}", stock, " gives no racer names; the racers take the stock names"},
+        {"{\"ainames\": [{\"ainame\": \"\"}, {\"ainame\": \"  \"}]}", stock,
+         " gives no racer names; the racers take the stock names"},
+        {"{\"ainames\": [{\"ainame\": \"\"}, {\"ainame\": \"Rex\"}]}", {"Rex"}, " has 1 blank names; they are skipped"},
+        {"{\"ainames\": [{\"ainame\": \"Rex\"}]}", {"Rex"}, nullptr},
+        {"", stock, nullptr},
+    };
+    const std::string file = (dir_ / "ai_names.json").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogOnce::ResetForTests();
+        Write("ai_names.json", c.text);
+        LogCapture log;
+        EXPECT_EQ(JsonUtils::RacerNamesForRace(), c.names);
+        EXPECT_EQ(JsonUtils::RacerNamesForRace(), c.names) << "the second race of the run";
+        if (c.warning) {
+            EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+            EXPECT_TRUE(log.Has(LogLevel::Warning, "AI racer names: " + file + c.warning));
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+        }
+    }
+}
+
+TEST_F(RaceAssetTest, AnEmptyNameListStillNamesEveryAiRacer) {
+    Write("ai_names.json", "{\"ainames\": []}");
+    engine::testing::World world(0.02f);
+    for (const char* path : {"car/a", "car/b", "car/player"}) {
+        world.AddTemplate(path, StandInCar({20.0f, std::string(path) == "car/player" ? "Player" : "AI", ""}));
+    }
+    TestTrackOptions options;
+    options.spawnPoints = 3;
+    Race_Manager& m = LoadRace(
+        world,
+        [](Race_Manager& rm, TestTrack&) {
+            rm.RacePlayers = 3;
+            rm.PlayerSpawnPosition = 3;
+            rm.AiSpawnOrder = eAISpawnOrder::Order;
+            rm.AiNamingMode = eAINamingMode::Order;
+            rm.AIRacerPrefab = {Template{"car/a"}, Template{"car/b"}};
+            rm.HumanRacerPrefab = Template{"car/player"};
+        },
+        options);
+    ASSERT_TRUE(world.RunUntil([&] { return m.ListRacers.size() == 3; }, 5.0f)) << m.ListRacers.size();
+    std::vector<std::string> aiNames;
+    for (const auto& racer : m.ListRacers) {
+        if (!racer->IsPlayer()) aiNames.push_back(racer->RacerName());
+    }
+    std::sort(aiNames.begin(), aiNames.end());
+    EXPECT_EQ(aiNames, (std::vector<std::string>{"AI Player 1", "AI Player 2"}));
 }
 
 TEST_F(RaceTest, ShippedAiNamesAssetHoldsTheEightStockNames) {

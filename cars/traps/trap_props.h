@@ -1,0 +1,23 @@
+#pragma once
+// Small parts of the trap templates: a dropped trap comes to rest on the ground below it, and an
+// effect removes itself once it has played.
+#include "platform/core/engine.h"
+
+namespace cars {
+
+// A dropped trap is let go above the road (the AI drops it from above its own car); it lands on
+// the first solid surface below that is not a car, or stays where it is over nothing.
+class TrapGroundSnap : public engine::Behaviour {
+public:
+    static constexpr float kSearchAbove = 0.5f;
+    static constexpr float kSearchBelow = 30.0f;
+    void Start() override;
+};
+
+class EffectLifetime : public engine::Behaviour {
+public:
+    float seconds = 2.0f;
+    void Start() override { engine::Destroy(gameObject(), seconds); }
+};
+
+}  // namespace cars

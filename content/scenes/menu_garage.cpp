@@ -1,0 +1,7 @@
+#include "content/scenes/menu_scene.h"
+
+namespace content {
+
+void BuildGarageScreens(MenuSceneParts&) {}
+
+}  // namespace content
