@@ -32,7 +32,9 @@ using icons::ButtonIcon;
 
 namespace {
 
-// Positions are canvas units of the 1280 x 720 layout, from the centre of the parent.
+// Positions are canvas units of the 1280 x 720 layout, from the centre of the parent. The menu's
+// canvas keeps about 1100 x 830 units on a 4:3 window, so the middle of a screen stays within
+// 1100 units and what sits in a top corner is pinned to that corner.
 const Color kBackdrop(0.06f, 0.08f, 0.14f, 0.94f);
 const Color kCard(0.14f, 0.2f, 0.32f, 1.0f);
 const Color kButton(0.95f, 0.55f, 0.12f, 1.0f);
@@ -116,8 +118,16 @@ void Tab(GameObject& store, Velomark::StoreUI& ui, const std::string& name, floa
     inactive = &off.gameObject();
 }
 
+// Pins an element's centre to a corner of its parent ((0, 1) top-left, (1, 1) top-right), the
+// offset measured from that corner.
+void PinTo(GameObject& o, Vector2 corner, Vector2 offset) {
+    RectTransform& rect = *o.GetComponent<RectTransform>();
+    rect.SetAnchors(corner, corner);
+    rect.SetAnchoredPosition(offset);
+}
+
 GameObject& Panel(GameObject& store, const std::string& name) {
-    return Box(store, name, Vector2(0.0f, -70.0f), Vector2(1180.0f, 430.0f), Color(0.1f, 0.14f, 0.24f, 1.0f));
+    return Box(store, name, Vector2(0.0f, -70.0f), Vector2(1090.0f, 430.0f), Color(0.1f, 0.14f, 0.24f, 1.0f));
 }
 
 void BuildCoinsPanel(GameObject& panel, Velomark::StoreUI& ui) {
@@ -146,7 +156,7 @@ void BuildTrapsPanel(GameObject& panel, Velomark::StoreUI& ui) {
     }};
     for (int i = 0; i < Velomark::StoreUI::kTrapKinds; ++i) {
         const Trap& t = traps[size_t(i)];
-        GameObject& card = Box(panel, t.name, Vector2(-435.0f + 290.0f * float(i), 0.0f), Vector2(260.0f, 390.0f), kCard);
+        GameObject& card = Box(panel, t.name, Vector2(-399.0f + 266.0f * float(i), 0.0f), Vector2(250.0f, 390.0f), kCard);
         Picture(card, "Icon", Vector2(0.0f, 100.0f), 130.0f, icons::IconSprite(t.icon));
         Label(card, "Name", Vector2(0.0f, 5.0f), Vector2(250.0f, 50.0f), 32, t.title);
         Picture(card, "PriceCoin", Vector2(-30.0f, -50.0f), 40.0f, MenuPictureSprite(MenuPicture::Coin));
@@ -166,12 +176,16 @@ void BuildStore(GameObject& store, Velomark::Popup& popup, engine::Ref<GameObjec
     Backdrop(store);
     auto& ui = store.AddComponent<Velomark::StoreUI>();
     ui.popup = &popup;
-    Label(store, "Title", Vector2(0.0f, 300.0f), Vector2(600.0f, 80.0f), 56, "Coin Store");
-    Button& close = LabelledButton(store, "CloseButton", Vector2(-520.0f, 300.0f), Vector2(200.0f, 70.0f), "Back", kQuiet);
+    PinTo(Label(store, "Title", Vector2(0.0f, 0.0f), Vector2(600.0f, 80.0f), 56, "Coin Store").gameObject(), Vector2(0.5f, 1.0f),
+          Vector2(0.0f, -60.0f));
+    Button& close = LabelledButton(store, "CloseButton", Vector2(0.0f, 0.0f), Vector2(200.0f, 70.0f), "Back", kQuiet);
+    PinTo(close.gameObject(), Vector2(0.0f, 1.0f), Vector2(120.0f, -60.0f));
     close.onClick.AddBinding(ui, "Close");
     closeButton = &close.gameObject();
-    Picture(store, "Coin", Vector2(440.0f, 300.0f), 56.0f, MenuPictureSprite(MenuPicture::Coin));
-    ui.coinsText = &Label(store, "Coins", Vector2(550.0f, 300.0f), Vector2(160.0f, 70.0f), 42, "", TextAnchor::MiddleLeft);
+    PinTo(Picture(store, "Coin", Vector2(0.0f, 0.0f), 56.0f, MenuPictureSprite(MenuPicture::Coin)).gameObject(),
+          Vector2(1.0f, 1.0f), Vector2(-210.0f, -60.0f));
+    ui.coinsText = &Label(store, "Coins", Vector2(0.0f, 0.0f), Vector2(160.0f, 70.0f), 42, "", TextAnchor::MiddleLeft);
+    PinTo(ui.coinsText->gameObject(), Vector2(1.0f, 1.0f), Vector2(-100.0f, -60.0f));
 
     Tab(store, ui, "CoinsTab", -300.0f, "Coins", "ShowCoins", ui.coinsActiveBtn, ui.coinsDisableBtn);
     Tab(store, ui, "TrapsTab", 0.0f, "Traps", "ShowPowerups", ui.powerupActiveBtn, ui.powerupDisableBtn);
@@ -206,10 +220,12 @@ void BuildSettings(GameObject& panel, engine::Ref<GameObject>& back) {
     Backdrop(panel);
     auto& menu = panel.AddComponent<Velomark::SettingsMenu>();
     panel.AddComponent<Velomark::SettingsTutorial>();
-    Label(panel, "Title", Vector2(0.0f, 300.0f), Vector2(600.0f, 80.0f), 56, "Settings");
-    back = &LabelledButton(panel, "BackButton", Vector2(-520.0f, 300.0f), Vector2(200.0f, 70.0f), "Back", kQuiet).gameObject();
+    PinTo(Label(panel, "Title", Vector2(0.0f, 0.0f), Vector2(600.0f, 80.0f), 56, "Settings").gameObject(), Vector2(0.5f, 1.0f),
+          Vector2(0.0f, -60.0f));
+    back = &LabelledButton(panel, "BackButton", Vector2(0.0f, 0.0f), Vector2(200.0f, 70.0f), "Back", kQuiet).gameObject();
+    PinTo(*back, Vector2(0.0f, 1.0f), Vector2(120.0f, -60.0f));
 
-    GameObject& controls = Box(panel, "Controls", Vector2(-290.0f, -40.0f), Vector2(560.0f, 440.0f), kCard);
+    GameObject& controls = Box(panel, "Controls", Vector2(-272.0f, -40.0f), Vector2(530.0f, 440.0f), kCard);
     Label(controls, "Header", Vector2(0.0f, 170.0f), Vector2(500.0f, 60.0f), 40, "Controls");
     const char* options[] = {"Tilt", "Buttons", "Arrow buttons"};
     // The arrow's height for each control type, matching the option buttons.
@@ -222,7 +238,7 @@ void BuildSettings(GameObject& panel, engine::Ref<GameObject>& back) {
     Image& arrow = Picture(controls, "Arrow", Vector2(-190.0f, float(menu.pos[0])), 64.0f, icons::IconSprite(ButtonIcon::RightArrow));
     menu.arrow = &arrow.transform();
 
-    GameObject& sound = Box(panel, "Sound", Vector2(290.0f, -40.0f), Vector2(560.0f, 440.0f), kCard);
+    GameObject& sound = Box(panel, "Sound", Vector2(272.0f, -40.0f), Vector2(530.0f, 440.0f), kCard);
     Label(sound, "Header", Vector2(0.0f, 170.0f), Vector2(500.0f, 60.0f), 40, "Sound");
     Label(sound, "EffectsLabel", Vector2(-110.0f, 60.0f), Vector2(240.0f, 60.0f), 36, "Effects", TextAnchor::MiddleLeft);
     menu.soundImage = Switch(sound, "SoundSwitch", Vector2(150.0f, 60.0f), menu, "SoundToggle");

@@ -9,7 +9,8 @@
 #include "platform/ads/stand_in_ads.h"
 #include "platform/view/view_renderer.h"
 #include "platform/view/window.h"
-#include "store_scene.h"
+#include "content/scenes/scene_list.h"
+#include "frontend/menu_manager.h"
 
 namespace {
 
@@ -43,8 +44,11 @@ protected:
         ads.placements = {Velomark::AdsManager::kPlacementId};
         standIn_ = std::make_shared<engine::ads::StandInAds>(ads);
         engine::ads::Ads::Use(standIn_);
-        world().AddScene("Menu", BuildStoreTestScene);
-        ASSERT_TRUE(world().Load("Menu"));
+        content::RegisterContent(world().runtime());
+        ASSERT_TRUE(world().Load("MainMenuScene"));
+        world().RunFor(1.0f);
+        hub_ = FindObjectOfType<Velomark::MenuManager>();
+        ASSERT_TRUE(hub_);
     }
     void TearDown() override {
         renderer_.reset();
@@ -78,30 +82,36 @@ protected:
     Window window_;
     std::unique_ptr<ViewRenderer> renderer_;
     std::shared_ptr<engine::ads::StandInAds> standIn_;
+    Velomark::MenuManager* hub_ = nullptr;
 };
+
+// The menu scene's paths.
+const std::string kMenuStore = "MenuCanvas/StoreSreen";
+const std::string kMenuTraps = kMenuStore + "/PowerupsPanel";
+const std::string kMenuSettings = "MenuCanvas/Settings_Panel";
 
 TEST_P(StorePictures, TheStoreItsTrapsTheConfirmationAndTheAdvert) {
     GameData::data().trapOil = 1;
-    UI::Find(kStore)->SetActive(true);
+    hub_->OpenStoreScreen();
     world().RunFor(1.2f);  // the advert has loaded
     Shot("store_coins");
-    ExpectInsideAndPressable({std::string(kStore) + "/CloseButton", std::string(kStore) + "/Coins",
-                              std::string(kStore) + "/CoinsPanel/AdButton", std::string(kStore) + "/OtherTab/Inactive"},
+    ExpectInsideAndPressable({kMenuStore + "/CloseButton", kMenuStore + "/Coins",
+                              kMenuStore + "/CoinsPanel/AdButton", kMenuStore + "/OtherTab/Inactive"},
                              40.0f);
-    ASSERT_TRUE(UI::Click(std::string(kStore) + "/TrapsTab/Inactive"));
+    ASSERT_TRUE(UI::Click(kMenuStore + "/TrapsTab/Inactive"));
     world().Step();
     Shot("store_traps");
-    ExpectInsideAndPressable({std::string(kTraps) + "/SpikeTrap/BuyButton", std::string(kTraps) + "/OilSpill/Badge",
-                              std::string(kTraps) + "/IceShot/BuyButton"},
+    ExpectInsideAndPressable({kMenuTraps + "/SpikeTrap/BuyButton", kMenuTraps + "/OilSpill/Badge",
+                              kMenuTraps + "/IceShot/BuyButton"},
                              40.0f);
-    ASSERT_TRUE(UI::Click(std::string(kTraps) + "/Bomb/BuyButton"));
+    ASSERT_TRUE(UI::Click(kMenuTraps + "/Bomb/BuyButton"));
     world().Step();
     Shot("store_confirm");
     ExpectInsideAndPressable({"Popup/Box/OkButton", "Popup/Box/CancelButton"}, 40.0f);
     ASSERT_TRUE(UI::Click("Popup/Box/OkButton"));
 
-    ASSERT_TRUE(UI::Click(std::string(kStore) + "/CoinsTab/Inactive"));
-    ASSERT_TRUE(UI::Click(std::string(kStore) + "/CoinsPanel/AdButton"));
+    ASSERT_TRUE(UI::Click(kMenuStore + "/CoinsTab/Inactive"));
+    ASSERT_TRUE(UI::Click(kMenuStore + "/CoinsPanel/AdButton"));
     world().RunFor(3.0f);
     Shot("advert");
     ExpectInsideAndPressable({"AdvertPanel/Screen/CloseButton", "AdvertPanel/Screen/Countdown"}, 40.0f);
@@ -109,18 +119,18 @@ TEST_P(StorePictures, TheStoreItsTrapsTheConfirmationAndTheAdvert) {
     Shot("advert_earned");
     ASSERT_TRUE(UI::Click("AdvertPanel/Screen/CloseButton"));
     world().Step();
-    EXPECT_EQ(UI::ReadText(std::string(kStore) + "/Coins"), "1200");  // 1200 - 50 + 50
+    EXPECT_EQ(UI::ReadText(kMenuStore + "/Coins"), "1200");  // 1200 - 50 + 50
 }
 
 TEST_P(StorePictures, TheSettings) {
     GameData::EnsureInitialized();
     GameData::isMusic = false;
-    UI::Find(kSettings)->SetActive(true);
+    hub_->OpenSettingsScreen();
     world().Step();
     Shot("settings");
-    ExpectInsideAndPressable({std::string(kSettings) + "/BackButton", std::string(kSettings) + "/Controls/Option0",
-                              std::string(kSettings) + "/Controls/Option2", std::string(kSettings) + "/Sound/SoundSwitch",
-                              std::string(kSettings) + "/Sound/MusicSwitch"},
+    ExpectInsideAndPressable({kMenuSettings + "/BackButton", kMenuSettings + "/Controls/Option0",
+                              kMenuSettings + "/Controls/Option2", kMenuSettings + "/Sound/SoundSwitch",
+                              kMenuSettings + "/Sound/MusicSwitch"},
                              40.0f);
 }
 

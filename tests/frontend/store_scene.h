@@ -9,7 +9,10 @@
 inline void BuildStoreTestScene(engine::Scene& scene) {
     engine::GameObject& canvas = scene.Create("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::CanvasScaler>().referenceResolution = engine::Vector2(1280.0f, 720.0f);
+    // Scaled as the menu's canvas is.
+    auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
+    scaler.referenceResolution = engine::Vector2(1280.0f, 720.0f);
+    scaler.matchWidthOrHeight = 0.5f;
     auto panel = [&](const std::string& name) -> engine::GameObject& {
         engine::GameObject& o = engine::CreateUiElement(canvas, name, engine::Vector2(0.0f, 0.0f), engine::Vector2(0.0f, 0.0f));
         o.GetComponent<engine::RectTransform>()->SetAnchors(engine::Vector2(0.0f, 0.0f), engine::Vector2(1.0f, 1.0f));
