@@ -77,6 +77,7 @@ void MenuManager::Start() {
     } else {
         // The first arrival of the run: the start-up hand-off decides which screen opens.
         Constants::showLogin = false;
+        startUpPending = true;
     }
 }
 

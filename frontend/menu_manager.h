@@ -61,6 +61,9 @@ public:
     int _buggyPos = 0;
     bool _charFlag = false;
     bool isMultiplayerSelected = false;
+    // Set on the run's first arrival, which opens no screen itself: the start-up hand-off
+    // takes it and decides the first screen.
+    bool startUpPending = false;
 
     // Camera poses.
     ObjectRef MainMenu_Pos, Player_Main_Mode_Pos, Player_MultiPlayer_Mode_Pos, Environment_Selection_Pos,

@@ -4,6 +4,7 @@
 #include "frontend/menu_manager.h"
 #include "frontend/track_lock.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
 
 using namespace engine;
 
@@ -14,9 +15,19 @@ void ScreenAnimation::Methods(MethodTable<ScreenAnimation>& m) {
     m.Add("ResetPositions", &ScreenAnimation::ResetPositions);
 }
 
+namespace {
+
+// Where a UI element is laid out now: its layout is brought up to date before it is read.
+Vector3 LaidOutPosition(GameObject& g) {
+    if (auto* rect = g.GetComponent<RectTransform>()) rect->rect();
+    return g.transform().position();
+}
+
+}  // namespace
+
 Vector3 ScreenAnimation::PositionOf(const ObjectRef& o) {
-    const GameObject* g = o.Get();
-    return g ? g->transform().position() : Vector3::zero();
+    GameObject* g = o.Get();
+    return g ? LaidOutPosition(*g) : Vector3::zero();
 }
 
 void ScreenAnimation::Place(const ObjectRef& o, const Vector3& position) {
@@ -36,7 +47,7 @@ void ScreenAnimation::SetScale(const ObjectRef& o, float uniform) {
 void ScreenAnimation::MoveTo(const ObjectRef& o, const ObjectRef& destination, float time,
                              const std::string& onComplete, float delay) {
     GameObject* g = o.Get();
-    const GameObject* to = destination.Get();
+    GameObject* to = destination.Get();
     if (!g || !to) return;
     TweenOptions options;
     options.time = time;
@@ -46,7 +57,7 @@ void ScreenAnimation::MoveTo(const ObjectRef& o, const ObjectRef& destination, f
         options.onComplete = onComplete;
         options.onCompleteTarget = &gameObject();
     }
-    Tween::MoveTo(*g, to->transform().position(), options);
+    Tween::MoveTo(*g, LaidOutPosition(*to), options);
 }
 
 void ScreenAnimation::ScaleTo(const ObjectRef& o, float uniform, float time, bool bySpeed,

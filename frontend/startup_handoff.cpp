@@ -8,11 +8,10 @@ namespace Velomark {
 
 void StartupHandOff::Update() {
     SetEnabled(false);
-    if (handedOff_) return;
-    handedOff_ = true;
     GameObject* hubObject = GameObject::Find(kMenuManagerObject);
     MenuManager* hub = hubObject ? hubObject->GetComponent<MenuManager>() : nullptr;
-    if (!hub) return;
+    if (!hub || !hub->startUpPending) return;
+    hub->startUpPending = false;
     Log::Info("Start-up: no login to restore; opening the login choice screen");
     hub->OpenLoginScreen();
 }

@@ -9,12 +9,8 @@ namespace Velomark {
 
 class StartupHandOff : public engine::Behaviour {
 public:
-    // Acts on the first frame after the hub has started, once per run.
+    // Acts on the first frame after the hub has started, when the hub waits for it.
     void Update() override;
-    static void ResetForTests() { handedOff_ = false; }
-
-private:
-    static inline bool handedOff_ = false;
 };
 
 }  // namespace Velomark

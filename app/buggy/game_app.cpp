@@ -54,6 +54,12 @@ int RunScenes(Runtime& runtime, const Options& options) {
     std::signal(SIGTERM, OnSignal);
     FrameLoop loop;
     loop.beforeFrame = [] { return !g_stop; };
+    if (options.autopilot) {
+        loop.afterFrame = [] {
+            TapThroughTutorial();
+            return true;
+        };
+    }
     const FrameLoopResult run = loop.Run(runtime, static_cast<float>(options.frameTime), RunLimits(options));
     Log::Info("Stopped after " + std::to_string(run.frames) + " frames (" + std::to_string(Time::time()) +
               " s of game time)");
@@ -63,8 +69,8 @@ int RunScenes(Runtime& runtime, const Options& options) {
 // The race options stand only with --race; a bad value is a one-line message and status 2.
 std::optional<int> CheckRaceOptions(const Options& options, std::optional<RaceRequest>& race) {
     if (options.race.empty()) {
-        if (options.buggy || options.autopilot || options.laps) {
-            std::fprintf(stderr, "buggy: --buggy, --laps and --autopilot go with --race\n");
+        if (options.buggy || options.laps) {
+            std::fprintf(stderr, "buggy: --buggy and --laps go with --race\n");
             return 2;
         }
         return std::nullopt;
@@ -121,6 +127,8 @@ int RunGame(const Options& options) {
         StoreFirstRunDefaults();
         LogStartState();
         if (script) PlayInputScript(std::move(*script));
+        // Without --race the autopilot drives every race the menus start.
+        if (!race && options.autopilot) PutAutopilotInMenuRaces();
         if (window) {
             code = RunWindowed(runtime, *window, options, race);
         } else {

@@ -126,7 +126,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--buggy", raw.buggy, "Race with this buggy (0-3) instead of the selected one, for this run only")
         ->type_name("N");
     cli.add_option("--laps", raw.laps, "Laps of the race, 1 to 99 (the race's own 3 without it)")->type_name("N");
-    cli.add_flag("--autopilot", out.autopilot, "Let the autopilot drive the player's buggy");
+    cli.add_flag("--autopilot", out.autopilot, "Let the autopilot drive the player's buggy: in the --race, or without it in every race the menus start");
     auto* shot = cli.add_option("--screenshot", out.screenshot,
                                 "Write a PNG of the frame at --screenshot-at, then exit; a run that cannot get there "
                                 "(the game frozen) stops at twice the frames it takes, with status 1");

@@ -98,6 +98,14 @@ void TapThroughTutorial() {
     if (UI::Click(PathOf(next->transform()))) Log::Info("Race job: tapped the first-race tutorial on");
 }
 
+int PutAutopilotInMenuRaces() {
+    return SceneManager::AddSceneLoaded([](Scene loaded, LoadSceneMode mode) {
+        if (mode == LoadSceneMode::Single && core::RaceCatalogue::Game().IsRaceScene(loaded.name())) {
+            GameObject::Create("Autopilot").AddComponent<cars::Autopilot>();
+        }
+    });
+}
+
 int StartRace(Runtime& runtime, const RaceRequest& request) {
     const core::CatalogueRace* race = core::SelectRace(request.selection);
     if (!race) {

@@ -25,6 +25,11 @@ std::optional<RaceRequest> ParseRaceRequest(const std::string& race, std::option
 // exit status with a line on stderr when the track or the scene was refused.
 int StartRace(engine::Runtime& runtime, const RaceRequest& request);
 
+// Puts the autopilot in the player's seat of every race scene that loads from now on: the races
+// the menus start, when the command line asks for the autopilot without naming a race. Returns
+// the scene-load listener's token.
+int PutAutopilotInMenuRaces();
+
 // The first race of a fresh record stops for the HUD's tutorial until its pages are tapped
 // through. Taps the next page, as a player would, while it waits: the headless job does, since
 // nobody else is there to, and so does the autopilot in the window.

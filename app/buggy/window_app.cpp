@@ -84,7 +84,7 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
         return !window.quitRequested() && !input.quitRequested();
     };
     loop.afterFrame = [&] {
-        if (race && race->autopilot) TapThroughTutorial();
+        if ((race && race->autopilot) || options.autopilot) TapThroughTutorial();
         renderer.Render();
         if (!options.screenshot.empty() && Time::time() + Runtime::kTimeSlack >= options.screenshotAt) {
             shotTaken = true;

@@ -76,10 +76,4 @@ void PlaceSurvivingManagers() {
     PlaceManagersWith([](const char* name) -> GameObject& { return GameObject::Create(name); });
 }
 
-void BuildMenuPlaceholder(Scene& scene) {
-    Log::Info("Scene '" + scene.name() + "' has only its managers in this build");
-    PlaceManagers(scene);
-    AddFade(scene);
-}
-
 }  // namespace content

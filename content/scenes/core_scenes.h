@@ -9,8 +9,6 @@ namespace content {
 
 void BuildSplash(engine::Scene& scene);
 void BuildForestLoader(engine::Scene& scene);
-// The menu scene's managers and fade, until the menu itself exists.
-void BuildMenuPlaceholder(engine::Scene& scene);
 // The scene-surviving managers with their clips and sources, as a menu scene places them.
 void PlaceManagers(engine::Scene& scene);
 // The same managers for a run that starts in a later scene than the boot scene: placed before

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/scenes/core_scenes.h"
+#include "content/scenes/menu_screens.h"
+#include "content/scenes/menu_world.h"
 #include "core/scene_flow.h"
 #include "frontend/menu_helpers.h"
 #include "frontend/menu_manager.h"
@@ -71,7 +73,7 @@ void BuildPoses(MenuManager& hub, GameObject& parent) {
     hub.Buggy_Selection_Four_Pos = &Pose(poses, "Buggy_Selection_Four_Pos", Vector3(9.0f, 2.0f, 2.0f), Vector3(12.0f, 0.0f, 0.0f));
     hub.Character_Selection_One_Pos = &Pose(poses, "Character_Selection_One_Pos", Vector3(-2.0f, 1.6f, 12.0f), Vector3(5.0f, 0.0f, 0.0f));
     hub.Character_Selection_Two_Pos = &Pose(poses, "Character_Selection_Two_Pos", Vector3(2.0f, 1.6f, 12.0f), Vector3(5.0f, 0.0f, 0.0f));
-    hub.Weapon_Selection_Pos = &Pose(poses, "Weapon_Selection_Pos", Vector3(0.0f, 5.0f, 0.0f), Vector3(25.0f, 90.0f, 0.0f));
+    hub.Weapon_Selection_Pos = &Pose(poses, "Weapon_Selection_Pos", Vector3(0.0f, 4.0f, 20.0f), Vector3(8.0f, 0.0f, 0.0f));
     hub.Track_Selection_Pos = &Pose(poses, "Track_Selection_Pos", Vector3(0.0f, 14.0f, -20.0f), Vector3(30.0f, 0.0f, 0.0f));
 }
 
@@ -89,6 +91,30 @@ void AddAnimations(GameObject& hubObject) {
     hubObject.AddComponent<Velomark::WeaponSelUIAnimation>();
     hubObject.AddComponent<Velomark::CharacterSelUIAnimation>();
     hubObject.AddComponent<Velomark::SettingUIAnimation>();
+}
+
+// The garage's swipe hint: three arrows sweeping right, shown for a few seconds on each visit.
+void AddSwipeHint(MenuManager& hub) {
+    GameObject& hint = CreateUiElement(*hub.Buggy_Selection, "SwipeHint", Vector2(0.0f, -170.0f), Vector2(300.0f, 60.0f));
+    auto& swipe = hint.AddComponent<Velomark::SwipeArrowAnimation>();
+    Ref<GameObject>* arrows[] = {&swipe.firstArrow, &swipe.secondArrow, &swipe.thirdArrow};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& arrow = CreateUiElement(hint, "Arrow" + std::to_string(i + 1), Vector2(-80.0f + 80.0f * static_cast<float>(i), 0.0f),
+                                            Vector2(50.0f, 50.0f));
+        Text& text = arrow.AddComponent<Text>();
+        text.text = ">";
+        text.fontSize = 48;
+        text.alignment = TextAnchor::MiddleCenter;
+        text.color = Color::white();
+        text.raycastTarget = false;
+        *arrows[i] = &arrow;
+    }
+    swipe.startPosition = Vector3(-120.0f, 0.0f, 0.0f);
+    swipe.firstPosition = Vector3(-80.0f, 0.0f, 0.0f);
+    swipe.secondPosition = Vector3(-40.0f, 0.0f, 0.0f);
+    swipe.thirdPosition = Vector3(0.0f, 0.0f, 0.0f);
+    hint.SetActive(false);
+    if (auto* garage = hub.gameObject().GetComponent<Velomark::BuggySelUIAnimation>()) garage->swipeTutorial = &hint;
 }
 
 }  // namespace
@@ -109,7 +135,9 @@ void BuildMenuScene(Scene& scene) {
     GameObject& canvas = scene.Create("MenuCanvas");
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>().sortingOrder = 5;
-    canvas.AddComponent<CanvasScaler>().matchWidthOrHeight = 0.5f;
+    // Scaled with the width: the screens are laid out 1280 wide, and windows from 4:3 to 16:9 only
+    // add height around them.
+    canvas.AddComponent<CanvasScaler>().matchWidthOrHeight = 0.0f;
     parts.canvas = &canvas;
 
     GameObject& hubObject = scene.Create(Velomark::kMenuManagerObject);
@@ -118,11 +146,15 @@ void BuildMenuScene(Scene& scene) {
     parts.hub = &hub;
     BuildPanels(hub, canvas);
     BuildPoses(hub, world);
+    BuildMenuScreens(hub, canvas);
+    AddSwipeHint(hub);
+    scene.Create("UIManager").AddComponent<Velomark::UIManager>();
     auto& flying = *hubObject.GetComponent<Velomark::CameraFlying>();
     flying.camera = &camera;
     camera.transform().SetPosition(hub.MainMenu_Pos->transform().position());
     camera.transform().SetRotation(hub.MainMenu_Pos->transform().rotation());
 
+    BuildMenuWorld(parts, world);
     scene.Create("StartupHandOff").AddComponent<Velomark::StartupHandOff>();
 
     // ---- screens built by their own builders: one line each ----

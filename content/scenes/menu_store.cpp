@@ -299,8 +299,8 @@ void AddHints(Velomark::MenuManager& hub) {
     GameObject* driver = Part(hub.Main_Selection, "Character_Icon");
     GameObject* next = Part(hub.Main_Selection, "Next_Button");
     if (buggy && driver && next) AddSelectionHints(*hub.Main_Selection, *buggy, *driver, *next);
-    if (GameObject* tile = Part(hub.Track_Selection, "Track1"); tile && Part(hub.Track_Selection, "Back_Button"))
-        AddUnlockBackHints<Velomark::TrackSelectionTutorial>(*hub.Track_Selection, *tile, *Part(hub.Track_Selection, "Back_Button"));
+    // The track screens carry no unlock-and-back hint: after a tile the way on is the next
+    // button, and a hint sending the player back would lead away from the race.
 }
 
 }  // namespace

@@ -18,27 +18,26 @@ namespace {
 
 constexpr float kHandSize = 110.0f;
 
-// Over the whole screen; it takes the presses of everything below it.
-GameObject& Shading(GameObject& screen, const std::string& name, bool blocks = true) {
+// Over the whole screen. It dims what the hint does not point at but lets every press through,
+// so no step of the tutorial can hold the player on a screen.
+GameObject& Shading(GameObject& screen, const std::string& name) {
     GameObject& o = engine::CreateUiElement(screen, name, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f));
     RectTransform& rect = *o.GetComponent<RectTransform>();
     rect.SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f));
     rect.SetSizeDelta(Vector2(0.0f, 0.0f));
     Image& image = o.AddComponent<Image>();
     image.color = Color(0.0f, 0.0f, 0.0f, 0.65f);
-    image.raycastTarget = blocks;
+    image.raycastTarget = false;
     o.SetActive(false);
     return o;
 }
 
-// Below and right of the button's centre, the finger's tip on the button; presses pass through.
-GameObject& Hand(GameObject& screen, const std::string& name, GameObject& button) {
-    Vector2 at(0.0f, 0.0f);
-    if (auto* rect = button.GetComponent<RectTransform>()) {
-        const Vector2 size = rect->sizeDelta();
-        at = Vector2(rect->anchoredPosition().x + size.x * 0.25f, rect->anchoredPosition().y - size.y * 0.5f);
-    }
-    GameObject& o = engine::CreateUiElement(screen, name, at + Vector2(kHandSize * 0.3f, -kHandSize * 0.35f),
+// On the button, below and right of its centre with the finger's tip on it: it goes where the
+// button goes (the screens' intros move them) and is drawn above it. Presses pass through.
+GameObject& Hand(GameObject& button, const std::string& name) {
+    Vector2 size(100.0f, 60.0f);
+    if (auto* rect = button.GetComponent<RectTransform>()) size = rect->sizeDelta();
+    GameObject& o = engine::CreateUiElement(button, name, Vector2(size.x * 0.3f + kHandSize * 0.25f, -size.y * 0.5f - kHandSize * 0.2f),
                                             Vector2(kHandSize, kHandSize));
     Image& image = o.AddComponent<Image>();
     image.sprite = MenuPictureSprite(MenuPicture::Hand);
@@ -53,12 +52,12 @@ Velomark::MainMenuTutorial& AddMainMenuHints(GameObject& mainMenu, GameObject& f
     auto& t = mainMenu.AddComponent<Velomark::MainMenuTutorial>();
     t.bg1 = &Shading(mainMenu, "HintShading1");
     t.btn1 = &first;
-    t.hand1 = &Hand(mainMenu, "HintHand1", first);
+    t.hand1 = &Hand(first, "HintHand1");
     t.bg2 = &Shading(mainMenu, "HintShading2");
     t.btn2 = &second;
-    t.hand2 = &Hand(mainMenu, "HintHand2", second);
-    // The closing hint lets every press through: it only says that the player is ready.
-    GameObject& closing = Shading(mainMenu, "HintDone", false);
+    t.hand2 = &Hand(second, "HintHand2");
+    // The closing hint only says that the player is ready.
+    GameObject& closing = Shading(mainMenu, "HintDone");
     closing.GetComponent<Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.35f);
     t.a1 = &closing;
     GameObject& message = engine::CreateUiElement(closing, "Message", Vector2(0.0f, 250.0f), Vector2(900.0f, 80.0f));
@@ -69,7 +68,7 @@ Velomark::MainMenuTutorial& AddMainMenuHints(GameObject& mainMenu, GameObject& f
     text.color = Color::white();
     text.raycastTarget = false;
     t.a2 = &message;
-    t.a3 = &Hand(mainMenu, "HintDoneHand", first);
+    t.a3 = &Hand(first, "HintDoneHand");
     return t;
 }
 
@@ -79,15 +78,9 @@ Velomark::SelectionTutorial& AddSelectionHints(GameObject& screen, GameObject& b
     t.buggyBG = &Shading(screen, "HintShadingBuggy");
     t.characterBG = &Shading(screen, "HintShadingCharacter");
     t.nextBG = &Shading(screen, "HintShadingNext");
-    // The hands ride on their buttons, so they stay above them when the buttons are lifted.
-    auto handOn = [](GameObject& button) -> GameObject& {
-        GameObject& hand = Hand(button, "HintHand", button);
-        hand.GetComponent<RectTransform>()->SetAnchoredPosition(Vector2(kHandSize * 0.45f, -kHandSize * 0.45f));
-        return hand;
-    };
-    t.buggyHand = &handOn(buggyButton);
-    t.characterHand = &handOn(characterButton);
-    t.nextHand = &handOn(nextButton);
+    t.buggyHand = &Hand(buggyButton, "HintHand");
+    t.characterHand = &Hand(characterButton, "HintHand");
+    t.nextHand = &Hand(nextButton, "HintHand");
     t.buggyBtn = &buggyButton;
     t.characterBtn = &characterButton;
     t.nextBtn = &nextButton;
@@ -98,9 +91,9 @@ template <class T>
 T& AddUnlockBackHints(GameObject& screen, GameObject& unlockButton, GameObject& backButton) {
     T& t = screen.AddComponent<T>();
     t.unlockBG = &Shading(screen, "HintShadingUnlock");
-    t.unlockHand = &Hand(screen, "HintHandUnlock", unlockButton);
+    t.unlockHand = &Hand(unlockButton, "HintHandUnlock");
     t.backBG = &Shading(screen, "HintShadingBack");
-    t.backHand = &Hand(screen, "HintHandBack", backButton);
+    t.backHand = &Hand(backButton, "HintHandBack");
     t.unlocbtn = &unlockButton;
     t.backBtn = &backButton;
     if (auto* b = unlockButton.GetComponent<engine::Button>()) b->onClick.AddBinding(t, "OnUnlockPress");

@@ -1,6 +1,6 @@
 #pragma once
 // The first-run hints on the menu's screens: a shading over the screen, the button to press
-// lifted above it, and a hand pointing at it. Each function adds the hint objects to a screen
+// lifted above it, and a hand pointing at it. The shading only dims: presses pass through it. Each function adds the hint objects to a screen
 // whose buttons its builder made, with the tutorial component that runs them.
 #include <string>
 

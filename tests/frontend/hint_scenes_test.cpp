@@ -1,5 +1,5 @@
-// The hints as the menu's screens carry them: while a hint shows, only the button it points at
-// takes a press; the unlock and back buttons move the hint along.
+// The hints as the menu's screens carry them: the button a hint points at is drawn above the
+// shading, every press still reaches its button, and the unlock and back buttons move the hint.
 #include "content/scenes/menu_tutorials.h"
 #include "frontend/tutorials.h"
 #include "frontend_fixture.h"
@@ -27,36 +27,39 @@ protected:
         o.AddComponent<Button>().onClick.AddListener([this, name] { presses[name]++; });
         return o;
     }
+    static int Place(const std::string& path) { return UI::Find(path)->transform().GetSiblingIndex(); }
     std::map<std::string, int> presses;
 };
 
-TEST_F(HintScenesTest, TheMainMenusFirstHintLetsOnlyItsButtonBePressed) {
+TEST_F(HintScenesTest, TheMainMenusHintsLiftTheirButtonsAndStopNoPress) {
     GameObject& menu = MakeScreen("Main_Menu");
     GameObject& play = AddButton(menu, "Play", Vector2(0.0f, 0.0f));
     GameObject& store = AddButton(menu, "Store", Vector2(400.0f, -250.0f));
     content::AddMainMenuHints(menu, play, store);
+    const std::string m = "Canvas/Main_Menu/";
     menu.SetActive(true);
     world().Step();
-    EXPECT_TRUE(Active("Canvas/Main_Menu/HintShading1"));
-    EXPECT_TRUE(Active("Canvas/Main_Menu/HintHand1"));
-    EXPECT_FALSE(UI::Click("Canvas/Main_Menu/Store")) << "under the shading";
-    EXPECT_TRUE(UI::Click("Canvas/Main_Menu/Play"));
-    EXPECT_EQ(presses["Play"], 1);
-    EXPECT_EQ(presses["Store"], 0);
+    EXPECT_TRUE(Active(m + "HintShading1"));
+    EXPECT_TRUE(Active(m + "Play/HintHand1")) << "the hand rides on its button";
+    EXPECT_LT(Place(m + "Store"), Place(m + "HintShading1")) << "dimmed";
+    EXPECT_LT(Place(m + "HintShading1"), Place(m + "Play")) << "lifted";
+    EXPECT_TRUE(UI::Click(m + "Store"));
+    EXPECT_TRUE(UI::Click(m + "Play"));
 
     menu.SetActive(false);
     menu.SetActive(true);
     world().Step();
-    EXPECT_FALSE(UI::Click("Canvas/Main_Menu/Play"));
-    EXPECT_TRUE(UI::Click("Canvas/Main_Menu/Store"));
+    EXPECT_TRUE(Active(m + "HintShading2"));
+    EXPECT_LT(Place(m + "HintShading2"), Place(m + "Store"));
 
     menu.SetActive(false);
-    menu.SetActive(true);  // the closing hint presses nothing away
+    menu.SetActive(true);
     world().Step();
-    EXPECT_TRUE(Active("Canvas/Main_Menu/HintDone"));
-    EXPECT_TRUE(UI::Click("Canvas/Main_Menu/Play"));
-    EXPECT_TRUE(UI::Click("Canvas/Main_Menu/Store"));
+    EXPECT_TRUE(Active(m + "HintDone"));
+    EXPECT_FALSE(Active(m + "HintShading2"));
     EXPECT_EQ(Prefs::GetInt(Velomark::TutorialKeys::kTutorial, 1), 0);
+    EXPECT_EQ(presses["Play"], 1);
+    EXPECT_EQ(presses["Store"], 1);
 }
 
 TEST_F(HintScenesTest, TheUnlockButtonHandsTheHintToTheBackButton) {
@@ -65,16 +68,18 @@ TEST_F(HintScenesTest, TheUnlockButtonHandsTheHintToTheBackButton) {
     GameObject& buy = AddButton(garage, "Buy", Vector2(0.0f, -250.0f));
     GameObject& back = AddButton(garage, "Back", Vector2(-500.0f, 300.0f));
     content::AddUnlockBackHints<Velomark::BuggySelectionTutorial>(garage, buy, back);
+    const std::string g = "Canvas/Buggy_Selection/";
     garage.SetActive(true);
     world().Step();
-    EXPECT_FALSE(UI::Click("Canvas/Buggy_Selection/Back"));
-    EXPECT_FALSE(UI::Click("Canvas/Buggy_Selection/Other0"));
-    ASSERT_TRUE(UI::Click("Canvas/Buggy_Selection/Buy"));
-    EXPECT_TRUE(Active("Canvas/Buggy_Selection/HintHandBack"));
-    EXPECT_FALSE(UI::Click("Canvas/Buggy_Selection/Buy")) << "the unlock button is under the shading now";
-    ASSERT_TRUE(UI::Click("Canvas/Buggy_Selection/Back"));
-    EXPECT_FALSE(Active("Canvas/Buggy_Selection/HintShadingBack"));
-    EXPECT_TRUE(UI::Click("Canvas/Buggy_Selection/Other0"));
+    EXPECT_TRUE(Active(g + "Buy/HintHandUnlock"));
+    EXPECT_LT(Place(g + "HintShadingUnlock"), Place(g + "Buy"));
+    ASSERT_TRUE(UI::Click(g + "Buy"));
+    EXPECT_FALSE(Active(g + "Buy/HintHandUnlock"));
+    EXPECT_TRUE(Active(g + "Back/HintHandBack"));
+    EXPECT_LT(Place(g + "HintShadingBack"), Place(g + "Back"));
+    ASSERT_TRUE(UI::Click(g + "Back"));
+    EXPECT_FALSE(Active(g + "HintShadingBack"));
+    EXPECT_FALSE(Active(g + "Back/HintHandBack"));
     EXPECT_EQ(presses["Buy"], 1);
     EXPECT_EQ(presses["Back"], 1);
 }
