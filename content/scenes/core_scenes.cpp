@@ -3,6 +3,7 @@
 #include "core/reward_properties.h"
 #include "core/scene_flow.h"
 #include "core/sound.h"
+#include "frontend/settings_menu.h"
 #include "platform/core/engine.h"
 
 #include <functional>
@@ -42,6 +43,7 @@ void PlaceManagersWith(const MakeObject& make) {
     AudioSource& music = sound.AddComponent<AudioSource>();
     music.loop = true;
     music.playOnAwake = false;
+    sound.AddComponent<Velomark::Music>();  // silent while the player's music switch is off
     SoundManager& manager = sound.AddComponent<SoundManager>();
     GameObject& effects = make("SoundEffects");
     effects.transform().SetParent(&sound.transform());

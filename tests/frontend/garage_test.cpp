@@ -17,17 +17,17 @@ class GarageTest : public FrontendTest {
 protected:
     void SetUp() override {
         FrontendTest::SetUp();
-        world_.AddScene("Garage", [this](Scene& s) { rig = GarageRig::Build(s); });
-        ASSERT_TRUE(world_.Load("Garage"));
-        world_.Step();
+        world().AddScene("Garage", [this](Scene& s) { rig = GarageRig::Build(s); });
+        ASSERT_TRUE(world().Load("Garage"));
+        world().Step();
     }
     void Open() {
         rig.panel->SetActive(true);
-        world_.Step();
+        world().Step();
     }
     void Close() {
         rig.panel->SetActive(false);
-        world_.Step();
+        world().Step();
     }
     // A record with buggy `owned` bought at `level`, acceleration at `acc`, and `coins` coins.
     void Own(int owned, int level, float acc, int coins) {
@@ -290,13 +290,13 @@ TEST_F(GarageTest, OnlyTheShownBuggyTurnsUnderTheFingerFiveTimesTheSweep) {
         return Vector2(400.0f + 200.0f * std::cos(a), 300.0f + 200.0f * std::sin(a));
     };
     const int finger = in.BeginTouch(at(0.0f));
-    world_.Step();
+    world().Step();
     for (float d = 10.0f; d <= 90.0f; d += 10.0f) {
         in.MoveTouch(finger, at(d));
-        world_.Step();
+        world().Step();
     }
     in.EndTouch(finger, at(90.0f));
-    world_.Step();
+    world().Step();
     EXPECT_NEAR(rig.models[2]->transform().localEulerAngles().y, 90.0f, 0.1f);  // 450 degrees
     EXPECT_FALSE(rig.hints[2]->activeSelf()) << "the hint goes at the first turn";
     for (size_t i : {0u, 1u, 3u}) {

@@ -60,9 +60,9 @@ protected:
         c.coinsText = coins = group("Coins").AddComponent<Text>();
     }
     void Enter() {
-        world_.AddScene("Menu" + std::to_string(++scenes_), [this](Scene& s) { Build(s); });
-        ASSERT_TRUE(world_.Load("Menu" + std::to_string(scenes_)));
-        world_.Step();
+        world().AddScene("Menu" + std::to_string(++scenes_), [this](Scene& s) { Build(s); });
+        ASSERT_TRUE(world().Load("Menu" + std::to_string(scenes_)));
+        world().Step();
     }
     std::shared_ptr<Material> Worn(const Ref<Renderer>& r) const { return r->sharedMaterial(); }
 
