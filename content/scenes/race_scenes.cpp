@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "cars/ai/ai_buggy_driver.h"
 #include "cars/ai/random_target_switcher.h"
 #include "cars/ai/respawn.h"
 #include "cars/controls.h"
 #include "cars/player_manager.h"
+#include "cars/powerups/pickup_templates.h"
+#include "cars/powerups/power_up_panel.h"
 #include "cars/templates/buggy_templates.h"
+#include "cars/weapons/weapon_templates.h"
 #include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_lighting.h"
 #include "platform/ui/ui_tree.h"
@@ -20,6 +24,7 @@
 #include "race/camera/race_camera.h"
 #include "race/hud/race_hud_builder.h"
 #include "race/hud/pause_screen.h"
+#include "race/hud/race_ui.h"
 #include "race/stand_ins/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
 #include "core/game_data.h"
@@ -235,6 +240,8 @@ void BuildScenePart(GameObject& root, RaceCars who) {
         hub._RaceManager = &manager;
         GameObject& controls = CreateChild(*raceHud.canvas, "HUD");
         BuildDrivingControls(controls, hub);
+        const cars::PowerUpHudParts powerUps = cars::BuildPowerUpHud(*raceHud.canvas, hub);
+        if (Velomark::Race_UI* ui = raceHud.ui.Get()) ui->powerups = powerUps.panel;
         CreateChild(carManager, "AiTargets").AddComponent<AiTrackTargets>();
         CreateChild(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
     } else {
@@ -280,6 +287,8 @@ engine::TemplateBuilder RaceScenePart(RaceCars who) {
 void RegisterRaceTemplates(engine::Runtime& runtime) {
     RegisterTrackTemplates(runtime);
     runtime.RegisterTemplate(kRaceScenePart, RaceScenePart(RaceCars::Buggies));
+    cars::RegisterPickUpTemplates(runtime);
+    cars::RegisterWeaponTemplates(runtime, InstallAiDriver);
     runtime.RegisterTemplate(kStandInPlayerCar, Velomark::StandInCar({kStandInPlayerSpeed, "Player", "Player"}));
     for (size_t i = 0; i < kStandInAiCars.size(); ++i) {
         runtime.RegisterTemplate(kStandInAiCars[i], Velomark::StandInCar({kStandInAiSpeeds[i], "AI", ""}));
@@ -309,8 +318,8 @@ void BuildRaceScene(engine::Scene& scene) {
     for (const std::string& l : layouts) manager.tracks.push_back(engine::Resources::LoadTemplate(TrackTemplatePath(l)));
     manager.scenePrefab = engine::Resources::LoadTemplate(kRaceScenePart);
     manager.dummycamera = &dummy;
-    // powerUpBoxesPrefab and coinPrefab stay empty until the pick-ups exist; the track set-up
-    // logs that it places none.
+    manager.powerUpBoxesPrefab = engine::Resources::LoadTemplate(cars::kPowerUpBoxTemplate);
+    manager.coinPrefab = engine::Resources::LoadTemplate(cars::kCoinTemplate);
     object.AddComponent<RaceSceneSetup>().trackManager = &manager;
 }
 
