@@ -181,6 +181,8 @@ void PowerUps::TakenByPlayer(GameObject& root) {
     const PlayerManagerScript* hub = PlayerManagerScript::instance.Get();
     const bool mine = hub ? hub->isMine(&root) : !Constants::isMultiplayerSelected;
     if (!mine) return;
+    // A box made after the HUD looks for the manager at its start; one met before that looks now.
+    if (!powerUp) Start();
     if (PowerUpManager* manager = powerUp.Get()) {
         manager->SelectRandomPowerUp();
     } else {

@@ -78,7 +78,10 @@ std::string BattleAIBuggyPath(int index) { return "Cars/BattleAIBuggy" + std::to
 void ArmBuggy(GameObject& root, BuggyRole role) {
     const bool ai = role == BuggyRole::AI;
     engine::Transform& rt = root.transform();
-    GameObject& weapon = Child(rt, "Weapon", Vector3(0.0f, 0.9f, 0.0f));
+    // At the height of the body's collider, so the bullets meet other buggies' bodies.
+    const engine::Transform* body = rt.Find("BodyCollider");
+    const float height = (body ? body->localPosition().y : 0.5f) + 0.1f;
+    GameObject& weapon = Child(rt, "Weapon", Vector3(0.0f, height, 0.0f));
     weapon.SetTag(ai ? Constants::TAG_AI_CAR + "Weapon" : Constants::TAG_PLAYER_CAR + "Weapon");
     weapon.SetLayer(engine::kLayerIgnoreRaycast);
     // The zone ahead in which an AI gun sees another armed car: 30 m down the road, a road wide.
@@ -86,10 +89,10 @@ void ArmBuggy(GameObject& root, BuggyRole role) {
     zone.size = Vector3(8.0f, 3.0f, 30.0f);
     zone.center = Vector3(0.0f, 0.0f, 16.0f);
     zone.SetTrigger(true);
-    GameObject& barrel = Child(weapon.transform(), "Barrel", Vector3(0.0f, 0.1f, 1.4f));
+    GameObject& barrel = Child(weapon.transform(), "Barrel", Vector3(0.0f, 0.0f, 1.6f));
     barrel.transform().SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
     Draw(barrel, engine::shapes::Cylinder(0.06f, 0.8f, 8), "GunBarrel", engine::ShaderKind::Lit, Color(0.2f, 0.2f, 0.22f));
-    GameObject& emit = Child(weapon.transform(), "BulletEmitPoint", Vector3(0.0f, 0.1f, 2.2f));
+    GameObject& emit = Child(weapon.transform(), "BulletEmitPoint", Vector3(0.0f, 0.0f, 2.2f));
     GameObject& flash = Child(emit.transform(), "MuzzleFlash", Vector3::zero());
     auto& flashParticles = Burst(flash, 6, Color(1.0f, 0.8f, 0.3f), 3.0f, 0.25f, 0.08f);
     flashParticles.playOnAwake = false;
