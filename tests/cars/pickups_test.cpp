@@ -286,6 +286,22 @@ TEST_F(PickUpsTest, TheNitroKindFillsTheTankAndStartsATurboOnlyWhenNoneRuns) {
     EXPECT_TRUE(handling.turboLocked) << "the running turbo goes on";
 }
 
+TEST_F(PickUpsTest, TheHudsTrapButtonsPassTheirOwnKindToTheHub) {
+    GameData::data().trapIce = 2;
+    GameData::data().trapOil = 1;
+    Start();
+    GameObject& panel = *parts.panel;
+    panel.SetActive(true);  // as Race_UI brings it in
+    EXPECT_FALSE(panel.transform().Find("Bomb")->gameObject().activeSelf()) << "no bombs in stock";
+    LogCapture log;
+    panel.transform().Find("Ice")->gameObject().GetComponent<Button>()->Press();
+    EXPECT_EQ(GameData::data().trapIce, 1);
+    EXPECT_EQ(GameData::data().trapOil, 1);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Info, "\"Traps/IceShoot\"")) << "the hub fired an ice shot";
+    EXPECT_EQ(panel.transform().Find("Ice/StockText")->gameObject().GetComponent<Text>()->text, "1");
+    EXPECT_TRUE(panel.transform().Find("Oil/CooldownRing")->gameObject().activeSelf()) << "every ring runs";
+}
+
 // ---- coins ----
 
 TEST_F(PickUpsTest, ACoinCreditsTheLocalPlayerAtOnceAndOtherCarsOnlyTakeItAway) {
