@@ -1,8 +1,11 @@
 #include "core/game_data.h"
 
 #include <cmath>
+#include <filesystem>
+#include <limits>
 
 #include "core/cloud_save.h"
+#include "core/record_text.h"
 #include "platform/core/log.h"
 #include "platform/json/number_text.h"
 #include "platform/json/tree.h"
@@ -56,12 +59,55 @@ void GameData::SaveSettings() {
     Prefs::SetInt(MUSICKEY, isMusic ? 1 : 0);
 }
 
+namespace {
+
+// A stored value as a person would write it, for log lines and the copy kept aside.
+std::string StoredValueText(const engine::PrefsStore& store, std::string_view key) {
+    switch (store.KindOf(key)) {
+        case engine::PrefsStore::Kind::Int: return std::to_string(store.GetInt(key));
+        case engine::PrefsStore::Kind::Float: return json::FormatFloat(store.GetFloat(key));
+        case engine::PrefsStore::Kind::String: return "\"" + store.GetString(key) + "\"";
+        case engine::PrefsStore::Kind::Missing: break;
+    }
+    return {};
+}
+
+// Keeps a stored text the game could not use beside the store, before a save replaces it.
+void KeepAside(std::string_view label, const std::string& text, const char* what) {
+    const std::filesystem::path kept = Prefs::Current().KeepAside(label, text);
+    if (!kept.empty()) Log::Warning(std::string("GameData: kept ") + what + " as it was in '" + kept.string() + "'");
+}
+
+// An int setting: the fallback when absent; when of another type or outside [lowest, highest], the
+// fallback with a warning, and the stored value noted in *rejected.
+int ReadSetting(const char* key, int fallback, int lowest, int highest, std::string& rejected) {
+    const engine::PrefsStore& store = Prefs::Current();
+    const auto kind = store.KindOf(key);
+    if (kind == engine::PrefsStore::Kind::Missing) return fallback;
+    const int value = store.GetInt(key);
+    if (kind == engine::PrefsStore::Kind::Int && value >= lowest && value <= highest) return value;
+    const std::string stored = StoredValueText(store, key);
+    const std::string expected = kind != engine::PrefsStore::Kind::Int
+                                     ? "an integer"
+                                     : "from " + std::to_string(lowest) + " to " + std::to_string(highest);
+    Log::Warning(std::string("GameData: the stored setting \"") + key + "\" (" + stored + ") is not " + expected +
+                 "; using " + std::to_string(fallback));
+    rejected += std::string(key) + " = " + stored + "\n";
+    return fallback;
+}
+
+}  // namespace
+
 void GameData::LoadSettings() {
     isSound = false;
     isMusic = false;
-    controlsType = Prefs::GetInt(CONTROLSKEY, 2);
-    isSound = Prefs::GetInt(SOUNDKEY, 1) == 1;
-    isMusic = Prefs::GetInt(MUSICKEY, 1) == 1;
+    std::string rejected;
+    constexpr int kAnyInt = std::numeric_limits<int>::max();
+    controlsType = ReadSetting(CONTROLSKEY, 2, 0, kControlTypes - 1, rejected);
+    // Any integer is a valid switch: 1 is on, every other value off.
+    isSound = ReadSetting(SOUNDKEY, 1, -kAnyInt - 1, kAnyInt, rejected) == 1;
+    isMusic = ReadSetting(MUSICKEY, 1, -kAnyInt - 1, kAnyInt, rejected) == 1;
+    if (!rejected.empty()) KeepAside("settings-rejected", rejected, "the settings");
 }
 
 void GameData::PushData() {
@@ -75,7 +121,17 @@ void GameData::PushData() {
 
 GameData::Data::Data() {
     LoadSettings();
-    Load(Prefs::GetString(DATAKEY, ""));
+    const engine::PrefsStore& store = Prefs::Current();
+    const auto kind = store.KindOf(DATAKEY);
+    if (kind == engine::PrefsStore::Kind::String || kind == engine::PrefsStore::Kind::Missing) {
+        const std::string text = store.GetString(DATAKEY);
+        if (!Load(text)) KeepAside("data-rejected", text, "the stored record");
+    } else {
+        const std::string stored = StoredValueText(store, DATAKEY);
+        Log::Warning("GameData: the stored record is a number (" + stored + "), not a text; started from the defaults");
+        KeepAside("data-rejected", stored, "the stored record");
+        Load("");
+    }
     if (coins == 0) coins = 1200;
 }
 
@@ -95,117 +151,169 @@ std::string GameData::Data::GetVal(const std::string& name, const json::Tree& tr
 
 namespace {
 
-// One field read of Load: absent members are left alone, present ones must parse.
+constexpr std::string_view kRecordMembers[] = {"score",      "coins",   "vehicles", "characters", "environments",
+                                               "trapButton", "trapOil", "trapBomb", "trapIce"};
+// Far more of one trap than a player can buy; a larger stock is a damaged record, and stopping
+// there leaves room for the additions a race makes.
+constexpr int kMaxTrapStock = 1'000'000;
+// A real record is about 1.5 KB; a much larger one carries something that is not ours.
+constexpr std::size_t kLargestRealRecord = 64 * 1024;
+// The longest stretch of a stored text a log line repeats.
+constexpr std::size_t kLoggedTextBytes = 4096;
+
+std::string Shortened(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    return text.substr(0, limit) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string RangeText(int lowest, int highest) {
+    if (lowest == std::numeric_limits<int>::min()) return "a whole number";
+    if (highest == std::numeric_limits<int>::max()) return "a whole number of " + std::to_string(lowest) + " or more";
+    return "a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+// Reads the members of a record one by one. A member that is absent keeps its value; one that is
+// present but unusable keeps its value too, and is named in a warning.
 class FieldReader {
 public:
-    bool failed = false;
-    std::string problem;
+    int rejected = 0;
 
-    void Int(const json::Tree& tree, const char* name, int& out) {
-        if (failed || !tree.Has(name)) return;
+    void Int(const json::Tree& tree, const char* name, const std::string& where, int& out,
+             int lowest = std::numeric_limits<int>::min(), int highest = std::numeric_limits<int>::max()) {
+        if (!tree.Has(name)) return;
         const auto v = json::ParseIntText(GameData::Data::GetVal(name, tree));
-        if (!v) return Fail(name, "an integer");
+        if (!v || *v < lowest || *v > highest) return Reject(where, tree[name], RangeText(lowest, highest), std::to_string(out));
         out = *v;
     }
-    void Float(const json::Tree& tree, const char* name, float& out) {
-        if (failed || !tree.Has(name)) return;
+    void Float(const json::Tree& tree, const char* name, const std::string& where, float& out) {
+        if (!tree.Has(name)) return;
         const auto v = json::ParseFloatText(GameData::Data::GetVal(name, tree));
-        if (!v || !std::isfinite(*v)) return Fail(name, "a number");
+        if (!v || !std::isfinite(*v)) return Reject(where, tree[name], "a number", json::FormatFloat(out));
         out = *v;
     }
     // Skin flags are parsed from their printed text as it stands, so they must be plain numbers.
     void PlainInt(const json::Tree& node, const std::string& where, int& out) {
-        if (failed || node.IsNull()) return;
+        if (node.IsNull()) return;
         const auto v = json::ParseIntText(node.Dump());
-        if (!v) return Fail(where, "an integer");
+        if (!v) return Reject(where, node, "a plain whole number", std::to_string(out));
         out = *v;
     }
-    void Upgrade(const json::Tree& vehicle, const char* name, GameData::Data::Upgrade& out) {
-        if (failed || !vehicle.Has(name)) return;
+    void Upgrade(const json::Tree& vehicle, const char* name, const std::string& where, GameData::Data::Upgrade& out) {
+        if (!vehicle.Has(name)) return;
         const json::Tree stat = vehicle[name];
-        if (!stat.IsObject()) return Fail(name, "an object");
-        Float(stat, "val", out.val);
-        Float(stat, "nextVal", out.nextVal);
+        if (!stat.IsObject()) return Reject(where, stat, "an object", "its current values");
+        Float(stat, "val", where + ".val", out.val);
+        Float(stat, "nextVal", where + ".nextVal", out.nextVal);
     }
-    void Fail(const std::string& name, const char* expected) {
-        failed = true;
-        problem = "\"" + name + "\" is not " + expected;
+    // Whether a container member may be read: absent ones read as empty, ones of the wrong kind are
+    // named in a warning and skipped.
+    bool Kind(const json::Tree& node, bool wantArray, const std::string& where) {
+        if (node.IsNull()) return true;
+        if (wantArray ? node.IsArray() : node.IsObject()) return true;
+        Reject(where, node, wantArray ? "a list" : "an object", "its current values");
+        return false;
+    }
+    void Reject(const std::string& where, const json::Tree& node, const std::string& expected, const std::string& kept) {
+        ++rejected;
+        Log::Warning("GameData: the stored record's \"" + where + "\" (" + Shortened(node.Dump(), 40) + ") is not " +
+                     expected + "; kept " + kept);
     }
 };
 
+std::string Index(const std::string& name, size_t i) { return name + "[" + std::to_string(i) + "]"; }
+
 }  // namespace
 
-void GameData::Data::Load(const std::string& text) {
-    Log::Info("GameData load: " + text);
-    if (text.size() < 2) return;
-    if (text.size() > kMaxJsonBytes) {
+bool GameData::Data::Load(const std::string& text) {
+    Log::Info("GameData load: " + Shortened(text, kLoggedTextBytes));
+    if (text.empty()) return true;  // no record yet, or a logout
+    if (text.size() < 2) {
+        Log::Warning("GameData: the stored record \"" + text + "\" is too short to be a record; kept the current values");
+        return false;
+    }
+    if (text.size() > kMaxRecordBytes) {
         Log::Warning("GameData: the stored record is " + std::to_string(text.size()) +
                      " bytes, more than a record can be; kept the current values");
-        return;
+        return false;
     }
-    std::string error;
-    const auto tree = json::Tree::Parse(text, &error, kMaxJsonBytes);
-    if (!tree || !tree->IsObject()) {
-        Log::Warning("GameData: the stored record is not a JSON object (" + (tree ? std::string("wrong kind") : error) +
-                     "); kept the current values");
-        return;
+    const core::RecordText read = core::ReadRecordText(text, kRecordMembers);
+    if (!read.object) {
+        Log::Warning("GameData: the stored record is not a JSON object (" + read.error + "); kept the current values");
+        return false;
     }
+    bool whole = true;
+    if (text.size() > kLargestRealRecord) {
+        Log::Warning("GameData: the stored record is " + std::to_string(text.size()) +
+                     " bytes, far more than a record; read only its own members");
+        whole = false;
+    }
+    if (!read.error.empty()) {
+        Log::Warning("GameData: the stored record breaks off (" + read.error +
+                     "); took the members before that point and kept the current values of the rest");
+        whole = false;
+    }
+    if (read.trailingBytes > 0) {
+        Log::Warning("GameData: ignored " + std::to_string(read.trailingBytes) +
+                     " bytes of text after the stored record's closing brace");
+        whole = false;
+    }
+    const json::Tree& tree = *read.object;
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
 
-    Data next = *this;
     FieldReader r;
-    r.Int(*tree, "score", next.score);
-    r.Int(*tree, "coins", next.coins);
-    r.Int(*tree, "trapButton", next.trapButton);
-    r.Int(*tree, "trapOil", next.trapOil);
-    r.Int(*tree, "trapBomb", next.trapBomb);
-    r.Int(*tree, "trapIce", next.trapIce);
+    r.Int(tree, "score", "score", score);
+    r.Int(tree, "coins", "coins", coins, 0, kMaxInt);
+    r.Int(tree, "trapButton", "trapButton", trapButton, 0, kMaxTrapStock);
+    r.Int(tree, "trapOil", "trapOil", trapOil, 0, kMaxTrapStock);
+    r.Int(tree, "trapBomb", "trapBomb", trapBomb, 0, kMaxTrapStock);
+    r.Int(tree, "trapIce", "trapIce", trapIce, 0, kMaxTrapStock);
 
-    const json::Tree vehicles = (*tree)["vehicles"];
-    for (size_t i = 0; i < next.vehicles.size() && i < vehicles.Size(); ++i) {
-        const json::Tree v = vehicles.At(i);
-        if (!v.IsObject()) {
-            r.Fail("vehicles", "a list of objects");
-            break;
-        }
-        r.Int(v, "isUnlocked", next.vehicles[i].isUnlocked);
-        r.Int(v, "upgraded", next.vehicles[i].upgraded);
-        r.Upgrade(v, "acceleration", next.vehicles[i].acceleration);
-        r.Upgrade(v, "speed", next.vehicles[i].speed);
-        r.Upgrade(v, "handling", next.vehicles[i].handling);
-    }
-
-    const json::Tree characters = (*tree)["characters"];
-    for (size_t i = 0; i < next.characters.size() && i < characters.Size(); ++i) {
-        const json::Tree skins = characters.At(i)["skinsLocked"];
-        for (size_t s = 0; s < next.characters[i].skinsLocked.size() && s < skins.Size(); ++s) {
-            r.PlainInt(skins.At(s), "skinsLocked", next.characters[i].skinsLocked[s]);
+    const json::Tree vehicleList = tree["vehicles"];
+    if (r.Kind(vehicleList, true, "vehicles")) {
+        for (size_t i = 0; i < vehicles.size() && i < vehicleList.Size(); ++i) {
+            const json::Tree v = vehicleList.At(i);
+            const std::string where = Index("vehicles", i);
+            if (!r.Kind(v, false, where)) continue;
+            r.Int(v, "isUnlocked", where + ".isUnlocked", vehicles[i].isUnlocked);
+            r.Int(v, "upgraded", where + ".upgraded", vehicles[i].upgraded);
+            r.Upgrade(v, "acceleration", where + ".acceleration", vehicles[i].acceleration);
+            r.Upgrade(v, "speed", where + ".speed", vehicles[i].speed);
+            r.Upgrade(v, "handling", where + ".handling", vehicles[i].handling);
         }
     }
 
-    const json::Tree environments = (*tree)["environments"];
-    for (size_t i = 0; i < next.environments.size() && i < environments.Size(); ++i) {
-        const json::Tree e = environments.At(i);
-        if (!e.IsObject()) {
-            r.Fail("environments", "a list of objects");
-            break;
-        }
-        r.Int(e, "isUnlocked", next.environments[i].isUnlocked);
-        const json::Tree tracks = e["tracks"];
-        for (size_t t = 0; t < next.environments[i].tracks.size() && t < tracks.Size(); ++t) {
-            const json::Tree track = tracks.At(t);
-            if (!track.IsObject()) {
-                r.Fail("tracks", "a list of objects");
-                break;
+    const json::Tree characterList = tree["characters"];
+    if (r.Kind(characterList, true, "characters")) {
+        for (size_t i = 0; i < characters.size() && i < characterList.Size(); ++i) {
+            const json::Tree c = characterList.At(i);
+            const std::string where = Index("characters", i);
+            if (!r.Kind(c, false, where)) continue;
+            const json::Tree skins = c["skinsLocked"];
+            if (!r.Kind(skins, true, where + ".skinsLocked")) continue;
+            for (size_t k = 0; k < characters[i].skinsLocked.size() && k < skins.Size(); ++k) {
+                r.PlainInt(skins.At(k), Index(where + ".skinsLocked", k), characters[i].skinsLocked[k]);
             }
-            r.Int(track, "isUnlocked", next.environments[i].tracks[t].isUnlocked);
         }
     }
 
-    if (r.failed) {
-        Log::Warning("GameData: the stored record was not taken: " + r.problem + "; kept the current values");
-        return;
+    const json::Tree environmentList = tree["environments"];
+    if (r.Kind(environmentList, true, "environments")) {
+        for (size_t i = 0; i < environments.size() && i < environmentList.Size(); ++i) {
+            const json::Tree e = environmentList.At(i);
+            const std::string where = Index("environments", i);
+            if (!r.Kind(e, false, where)) continue;
+            r.Int(e, "isUnlocked", where + ".isUnlocked", environments[i].isUnlocked);
+            const json::Tree trackList = e["tracks"];
+            if (!r.Kind(trackList, true, where + ".tracks")) continue;
+            for (size_t t = 0; t < environments[i].tracks.size() && t < trackList.Size(); ++t) {
+                const json::Tree track = trackList.At(t);
+                const std::string trackWhere = Index(where + ".tracks", t);
+                if (!r.Kind(track, false, trackWhere)) continue;
+                r.Int(track, "isUnlocked", trackWhere + ".isUnlocked", environments[i].tracks[t].isUnlocked);
+            }
+        }
     }
-    *this = next;
+    return whole && r.rejected == 0;
 }
 
 std::string GameData::Data::ToJson() const {

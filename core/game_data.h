@@ -58,10 +58,12 @@ public:
         struct Blank {};
         explicit Data(Blank) {}
 
-        // Fills this record from a JSON text. The text is parsed into a copy first and taken only
-        // as a whole: a text that does not parse, has a member of the wrong type or is too large
-        // is logged and changes nothing; members it lacks keep the values they had.
-        void Load(const std::string& json);
+        // Fills this record from a JSON text, member by member: a member the text lacks keeps the
+        // value it had, and so does one that is unusable (of the wrong type, out of range, not a
+        // finite number), which is named in a warning. Text after the leading object is ignored
+        // with a warning; a text that breaks off gives the members before the break. False when
+        // anything in a non-empty text was not taken: what the caller keeps a copy of.
+        bool Load(const std::string& json);
         std::string ToJson() const;
         // Logs and stores the text under "data", flushes the store, then pushes to the backend.
         void Save();
@@ -75,8 +77,11 @@ public:
         // The member printed as JSON with its double quotes removed (empty when absent).
         static std::string GetVal(const std::string& name, const engine::json::Tree& tree);
 
-        // Largest stored text we accept; a real record is about 1.5 KB.
-        static constexpr size_t kMaxJsonBytes = 64 * 1024;
+        // Largest stored text we read; a real record is about 1.5 KB. Reading builds only the
+        // record's own members, each to a small size, so a padded text costs a scan of its length
+        // and no more memory than a real one; the bound only stops a runaway store row from
+        // costing seconds at every start.
+        static constexpr size_t kMaxRecordBytes = 32 * 1024 * 1024;
     };
 
     static constexpr const char* CONTROLSKEY = "controls";
@@ -84,6 +89,8 @@ public:
     static constexpr const char* MUSICKEY = "music";
     static constexpr const char* TUTORIALKEY = "tutorial";
     static constexpr const char* DATAKEY = "data";
+    // Control schemes a stored "controls" may name: tilt and the two button layouts.
+    static constexpr int kControlTypes = 3;
 
     static int selectedEnvironment;
     static int trackNo;

@@ -6,6 +6,7 @@
 #include "core/reward_properties.h"
 #include "core/shared_state.h"
 #include "platform/prefs/prefs.h"
+#include "platform/tween/tween.h"
 #include "race/finish_seams.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
@@ -102,14 +103,13 @@ void BringEndPanelIn(engine::Behaviour& owner, const engine::Ref<GameObject>& hu
     GameObject* p = widgets.Use(panel, "end panel");
     if (!p) return;  // nothing to show, so nothing to wait for: the game is not stopped either
     p->SetActive(true);
-    if (IEndPanelTween* tween = EndPanelTweenLink::Get()) {
-        tween->ScaleTo(*p, Vector3::one(), kEndPanelScaleSeconds, PanelEase::OutBounce, owner.gameObject(),
-                       kStopGamePlay);
-        return;
-    }
-    Log::Info(owner.ClassName() + ": no tween engine is linked; the end panel comes in without its animation");
-    p->transform().SetLocalScale(Vector3::one());
-    owner.gameObject().SendMessage(kStopGamePlay, {}, engine::SendMessageOptions::DontRequireReceiver);
+    // Grows in from nothing with a bounce; the game stops only once the panel is in.
+    engine::TweenOptions grow;
+    grow.time = kEndPanelScaleSeconds;
+    grow.ease = engine::Ease::OutBounce;
+    grow.onComplete = kStopGamePlay;
+    grow.onCompleteTarget = owner.gameObject();
+    engine::Tween::ScaleTo(*p, Vector3::one(), grow);
 }
 
 Race_Manager* FindRaceManager(const std::string& who) {

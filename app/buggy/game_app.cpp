@@ -100,8 +100,13 @@ int RunGame(const Options& options) {
 
     Random::InitState(options.seed);
     if (!Prefs::Open(options.dataDir)) {
+        // Another game on the same folder would save over this one's record: one of them must stop.
+        if (Prefs::LastOpenError() == PrefsStore::OpenError::InUse) {
+            std::fprintf(stderr, "buggy: the data folder %s is in use by another running game\n", options.dataDir.c_str());
+            return 1;
+        }
         std::fprintf(stderr, "buggy: cannot use the data folder %s\n", options.dataDir.c_str());
-        return 1;
+        return 2;
     }
 
     int code = 0;

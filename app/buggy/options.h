@@ -9,6 +9,19 @@
 
 namespace app {
 
+// What a run may ask for: every run ends, at the latest after a day of game time (or twice its
+// frames, when the game stands still).
+inline constexpr long kMaxFrames = 100'000'000;
+inline constexpr double kMaxSeconds = 24.0 * 60.0 * 60.0;
+inline constexpr double kMinFrameTime = 1e-4;
+inline constexpr double kMaxFrameTime = 1.0;
+inline constexpr int kMaxLaps = 99;
+
+// The process exit status says which kind of outcome a run had.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;   // failed at run time: the record not saved, the screenshot not taken
+inline constexpr int kExitRefused = 2;  // refused input: the command line, or a file it names or reads
+
 struct Options {
     bool headless = false;
     std::optional<long> frames;
@@ -32,10 +45,11 @@ struct Options {
 };
 
 // Parses argv. Returns an exit code when the program should stop right away (help: 0, bad
-// input: 2, with the message already printed), or nothing to go on.
+// input: 2, with one line already printed), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 
-// The frames or game time asked for; game time also gets a frame cap, so a frozen game ends.
+// The frames or game time asked for; game time also gets a frame cap, so a frozen game ends, and
+// so does the screenshot's time: a run waiting for its shot ends at that frame cap too.
 engine::FrameLimits RunLimits(const Options& options);
 
 // $XDG_DATA_HOME/buggy, else ~/.local/share/buggy.

@@ -7,10 +7,12 @@
 #include "cars/autopilot.h"
 #include "core/game_data.h"
 #include "core/shared_state.h"
+#include "content/scenes/race_tracks.h"
 #include "content/scenes/scene_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_loop.h"
 #include "platform/json/writer.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "race/hud/hud_popups.h"
 #include "race/race_manager.h"
@@ -96,35 +98,84 @@ void TapThroughTutorial() {
     if (UI::Click(PathOf(next->transform()))) Log::Info("Race job: tapped the first-race tutorial on");
 }
 
-bool StartRace(Runtime& runtime, const RaceRequest& request) {
+int StartRace(Runtime& runtime, const RaceRequest& request) {
     const core::CatalogueRace* race = core::SelectRace(request.selection);
-    if (!race || !content::LoadFirstScene(runtime, race->scene)) {
-        std::fprintf(stderr, "buggy: the race scene of %s could not be loaded\n", request.selection.Key().c_str());
-        return false;
+    if (!race) {
+        std::fprintf(stderr, "buggy: the race catalogue has no race %s\n", request.selection.Key().c_str());
+        return kExitRefused;
+    }
+    // The track is read before the scene: a layout that is refused ends the run here, with its
+    // error, rather than leaving a scene without a race. The scene's build reuses what was read.
+    content::tracks::TrackError layoutError;
+    if (!content::LoadTrackOnce(race->layout, &layoutError)) {
+        std::fprintf(stderr, "buggy: the track of %s was refused: %s\n", request.selection.Key().c_str(),
+                     layoutError.ToString().c_str());
+        return kExitRefused;
     }
     // Drives the player's car through the HUD's controls; without it nobody does, and the race
-    // ends when the rivals are through.
-    if (request.autopilot) GameObject::Create("Autopilot").AddComponent<cars::Autopilot>();
-    return true;
+    // ends when the rivals are through. Put in every time the race scene loads, so a restart of
+    // the race (the pause screen's or the end panel's button) is raced as the first one was; the
+    // laps and the buggy stay chosen for the run (core/race_selection).
+    if (request.autopilot) {
+        SceneManager::AddSceneLoaded([scene = race->scene](Scene loaded, LoadSceneMode mode) {
+            if (mode == LoadSceneMode::Single && loaded.name() == scene) {
+                GameObject::Create("Autopilot").AddComponent<cars::Autopilot>();
+            }
+        });
+    }
+    if (!content::LoadFirstScene(runtime, race->scene)) {
+        std::fprintf(stderr, "buggy: the race scene %s of %s is not a scene of the game\n", race->scene.c_str(),
+                     request.selection.Key().c_str());
+        return kExitRefused;
+    }
+    return kExitDone;
 }
 
-int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
-    if (!StartRace(runtime, request)) return 1;
+namespace {
 
-    float playerFinishedAt = -1.0f;
+// What the job follows of one race; a restart starts another.
+struct RaceWatch {
     Ref<Velomark::Race_Manager> manager;
+    float playerFinishedAt = -1.0f;
     StandstillWatch standstill;
+};
+
+// The record is stored once the finish handler has paid out; what the summary reports as coins is
+// only the player's if this save went through.
+bool StoreTheRecord() {
+    const bool saved = Prefs::Save();
+    return saved && !Prefs::Current().LastSaveFailed();
+}
+
+}  // namespace
+
+int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
+    if (const int refused = StartRace(runtime, request); refused != kExitDone) return refused;
+
+    RaceWatch watch;
+    bool followed = false;
+    int restarts = 0;
     FrameLoop loop;
     loop.afterFrame = [&] {
         TapThroughTutorial();
-        if (!manager) manager = FindObjectOfType<Velomark::Race_Manager>();
-        Velomark::Race_Manager* m = manager.Get();
-        if (!m) return true;
-        standstill.Update(*m, Time::time());
+        if (!watch.manager) {
+            Velomark::Race_Manager* found = FindObjectOfType<Velomark::Race_Manager>();
+            if (!found) return true;
+            // The manager followed so far is gone: the race was restarted, and the job follows the new one.
+            if (followed) {
+                ++restarts;
+                Log::Info("Race job: the race was restarted; following the new race");
+            }
+            followed = true;
+            watch = RaceWatch{};
+            watch.manager = found;
+        }
+        Velomark::Race_Manager* m = watch.manager.Get();
+        watch.standstill.Update(*m, Time::time());
         const Velomark::Racer_Detail* player = PlayerDetail(*m);
-        if (player && player->RacerFinished() && playerFinishedAt < 0.0f) playerFinishedAt = Time::time();
+        if (player && player->RacerFinished() && watch.playerFinishedAt < 0.0f) watch.playerFinishedAt = Time::time();
         if (AllFinished(*m, true)) return false;
-        if (playerFinishedAt >= 0.0f && Time::time() - playerFinishedAt > kGraceAfterPlayer) return false;
+        if (watch.playerFinishedAt >= 0.0f && Time::time() - watch.playerFinishedAt > kGraceAfterPlayer) return false;
         // Without the autopilot the player may never finish; the race ends with the rivals.
         return request.autopilot || !AllFinished(*m, false) || !m->IsRaceStarted;
     };
@@ -134,19 +185,20 @@ int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
     limits.frameCap = FrameLimits::CapFor(kMaxRaceSeconds, dt);
     const int frames = static_cast<int>(loop.Run(runtime, dt, limits).frames);
 
-    Velomark::Race_Manager* m = manager.Get();
+    Velomark::Race_Manager* m = watch.manager.Get();
     const Velomark::Racer_Detail* player = m ? PlayerDetail(*m) : nullptr;
     if (m) PrintResults(*m);
-    Log::Info("Longest standstill before the finish: " + standstill.Summary());
+    Log::Info("Longest standstill before the finish: " + watch.standstill.Summary());
     char simulated[96];
     std::snprintf(simulated, sizeof simulated, "Race job: %.1f s simulated in %d frames", double(Time::time()), frames);
-    Log::Info(simulated);
+    Log::Info(std::string(simulated) + (restarts > 0 ? "; the race was restarted " + std::to_string(restarts) + " time(s)" : ""));
     // Let the finish handler pay out and save before the summary reads the record: it does so a
     // moment after the player's finish, which may be the very frame the race ended on when the
     // player came in last.
-    const double paidBy = playerFinishedAt >= 0.0f ? double(playerFinishedAt) + kPayoutWait : Time::time();
+    const double paidBy = watch.playerFinishedAt >= 0.0f ? double(watch.playerFinishedAt) + kPayoutWait : Time::time();
     const long payoutCap = FrameLimits::CapFor(kPayoutWait, dt);
     for (long i = 0; i < 10 || (Time::time() < paidBy && i < payoutCap); ++i) runtime.RunFrame(dt);
+    const bool saved = StoreTheRecord();
 
     json::Writer w;
     w.BeginObject();
@@ -156,10 +208,16 @@ int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
     w.Key("coins").Int(GameData::data().coins);
     w.Key("coinsPicked").Int(Constants::coinsCollected);
     w.Key("score").Int(GameData::data().score);
+    w.Key("saved").Bool(saved);
     w.EndObject();
     std::printf("%s\n", w.Take().c_str());
     std::fflush(stdout);
-    return 0;
+    if (!saved) {
+        std::fprintf(stderr, "buggy: the record could not be saved to %s: the coins and score above were not stored\n",
+                     Prefs::Current().FilePath().string().c_str());
+        return kExitFailed;
+    }
+    return kExitDone;
 }
 
 }  // namespace app

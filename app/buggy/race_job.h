@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/buggy/options.h"
 #include "core/race_selection.h"
 #include "platform/core/engine.h"
 
@@ -18,18 +19,20 @@ struct RaceRequest {
 std::optional<RaceRequest> ParseRaceRequest(const std::string& race, std::optional<int> buggy, std::optional<int> laps,
                                             bool autopilot, std::string* error);
 
-// Selects the race (for this run only: the store keeps its own selections), sets up the
-// scene-surviving managers, loads the race scene and, when asked, puts the autopilot in the
-// player's seat. False, with a line on stderr, when the scene could not be loaded.
-bool StartRace(engine::Runtime& runtime, const RaceRequest& request);
+// Selects the race (for this run only: the store keeps its own selections), reads its track, sets
+// up the scene-surviving managers, loads the race scene and, when asked, puts the autopilot in the
+// player's seat, there and in every reload of that scene (a restart). Returns kExitDone, or the
+// exit status with a line on stderr when the track or the scene was refused.
+int StartRace(engine::Runtime& runtime, const RaceRequest& request);
 
 // The first race of a fresh record stops for the HUD's tutorial until its pages are tapped
 // through. Taps the next page, as a player would, while it waits: the headless job does, since
 // nobody else is there to, and so does the autopilot in the window.
 void TapThroughTutorial();
 
-// StartRace, then frames of dt until the race is over, the results and the JSON summary.
-// Returns the exit code.
+// StartRace, then frames of dt until the race is over (a restarted race is followed to its end),
+// the results, a save of the record and the JSON summary with whether the save went through.
+// Returns the exit status: 1 when the record could not be stored.
 int RunRaceJob(engine::Runtime& runtime, const RaceRequest& request, float dt);
 
 }  // namespace app

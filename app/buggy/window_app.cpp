@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/buggy/keyboard_shortcuts.h"
 #include "platform/audio/mixer.h"
@@ -15,6 +16,28 @@
 using namespace engine;
 
 namespace app {
+
+namespace {
+
+std::string WhyTheRunEnded(const FrameLoopResult& run, const Options& options) {
+    char line[200];
+    switch (run.stop) {
+        case FrameLoopStop::Frames: std::snprintf(line, sizeof line, "the run stopped after its %ld frames", run.frames); break;
+        case FrameLoopStop::GameTime:
+            std::snprintf(line, sizeof line, "the run stopped at its %g s of game time", options.seconds.value_or(0.0));
+            break;
+        case FrameLoopStop::FrameCap:
+            std::snprintf(line, sizeof line,
+                          "the run stopped at the frame cap of %ld frames with %.2f s of game time (the game was paused "
+                          "or frozen)",
+                          run.frames, Time::time());
+            break;
+        case FrameLoopStop::Hook: std::snprintf(line, sizeof line, "the window was closed after %ld frames", run.frames); break;
+    }
+    return line;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> OpenGameWindow(const Options& options) {
     auto window = std::make_unique<Window>();
@@ -44,13 +67,14 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
     InstallKeyboardShortcuts();
 
     if (race) {
-        if (!StartRace(runtime, *race)) return 1;
+        if (const int refused = StartRace(runtime, *race); refused != kExitDone) return refused;
     } else if (!content::LoadFirstScene(runtime, options.scene)) {
         std::fprintf(stderr, "buggy: there is no scene named '%s'\n", options.scene.c_str());
-        return 2;
+        return kExitRefused;
     }
 
-    int code = 0;
+    int code = kExitDone;
+    bool shotTaken = false;
     FrameLoop loop;
     loop.beforeFrame = [&] {
         window.PollEvents();
@@ -61,20 +85,26 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
         if (race && race->autopilot) TapThroughTutorial();
         renderer.Render();
         if (!options.screenshot.empty() && Time::time() + Runtime::kTimeSlack >= options.screenshotAt) {
+            shotTaken = true;
             if (renderer.Screenshot(options.screenshot)) {
                 Log::Info("Screenshot of the frame at " + std::to_string(Time::time()) + " s: " + options.screenshot);
             } else {
                 std::fprintf(stderr, "buggy: the screenshot could not be written to %s\n", options.screenshot.c_str());
-                code = 1;
+                code = kExitFailed;
             }
             return false;
         }
         window.Swap();
         return true;
     };
-    const long frame = loop.Run(runtime, static_cast<float>(options.frameTime), RunLimits(options)).frames;
+    const FrameLoopResult run = loop.Run(runtime, static_cast<float>(options.frameTime), RunLimits(options));
     window.RemoveEventListener(listener);
-    Log::Info("Window: " + std::to_string(frame) + " frames, " + std::to_string(Time::time()) + " s of game time");
+    Log::Info("Window: " + std::to_string(run.frames) + " frames, " + std::to_string(Time::time()) + " s of game time");
+    if (!options.screenshot.empty() && !shotTaken) {
+        std::fprintf(stderr, "buggy: the screenshot at %g s was not taken: %s\n", options.screenshotAt,
+                     WhyTheRunEnded(run, options).c_str());
+        code = kExitFailed;
+    }
     return code;
 }
 

@@ -16,6 +16,7 @@
 #include "cars/powerups/power_up_panel.h"
 #include "cars/templates/buggy_templates.h"
 #include "cars/weapons/weapon_templates.h"
+#include "content/icons/button_icons.h"
 #include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_lighting.h"
 #include "platform/ui/ui_tree.h"
@@ -112,7 +113,7 @@ Velomark::FinishPointHandler& BuildEndPanel(GameObject& root) {
         const std::string name = "Star" + std::to_string(star + 1);
         GameObject& o = CreateUiElement(panel, name.c_str(), Vector2(-80.0f + 80.0f * float(star), 215.0f), Vector2(56.0f, 56.0f));
         Image& image = o.AddComponent<Image>();
-        image.color = Color(1.0f, 0.85f, 0.1f, 1.0f);
+        image.sprite = icons::IconSprite(icons::ButtonIcon::Star);
         image.SetEnabled(false);
         handler.stars.push_back(&image);
     }
@@ -155,11 +156,23 @@ void BuildRaceCamera(GameObject& parent) {
     o.AddComponent<Velomark::LookAt>().race_Camera = chase;
 }
 
+using icons::AddIcon;
+using icons::ButtonIcon;
+using icons::IconSprite;
+
+// The thumb buttons are dark discs, so their white-edged pictures read on sand, grass and night.
+constexpr Color kThumbButtonColour(0.1f, 0.12f, 0.16f, 0.45f);
+constexpr float kThumbButtonSize = 140.0f;
+constexpr float kThumbIconSize = 100.0f;
+
 // A button that calls target.method(true) while pressed and target.method(false) on release.
-GameObject& HoldButton(GameObject& parent, const char* name, Vector2 centre, engine::Behaviour& target,
+GameObject& HoldButton(GameObject& parent, const char* name, Vector2 centre, ButtonIcon icon, engine::Behaviour& target,
                        const char* method) {
-    GameObject& o = CreateUiElement(parent, name, centre, Vector2(140.0f, 140.0f));
-    o.AddComponent<Image>().color = Color(1.0f, 1.0f, 1.0f, 0.35f);
+    GameObject& o = CreateUiElement(parent, name, centre, Vector2(kThumbButtonSize, kThumbButtonSize));
+    Image& disc = o.AddComponent<Image>();
+    disc.sprite = IconSprite(ButtonIcon::Disc);
+    disc.color = kThumbButtonColour;
+    AddIcon(o, icon, Vector2(kThumbIconSize, kThumbIconSize));
     auto& trigger = o.AddComponent<engine::EventTrigger>();
     trigger.onPointerDown.AddBinding(target, method, std::any(true));
     trigger.onPointerUp.AddBinding(target, method, std::any(false));
@@ -179,18 +192,26 @@ void BuildDrivingControls(GameObject& hud, PlayerManagerScript& hub) {
     controls.controls.emplace_back(CreateUiElement(hud, "TiltControls", Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f)));
     for (const char* name : {"ButtonControls", "ArrowControls"}) {
         GameObject& layout = CreateUiElement(hud, name, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
-        HoldButton(layout, "LeftButton", Vector2(-540.0f, -260.0f), controls, "OnLeftArrow");
-        HoldButton(layout, "RightButton", Vector2(-380.0f, -260.0f), controls, "OnRightArrow");
-        HoldButton(layout, "BrakeButton", Vector2(540.0f, -260.0f), controls, "OnBrake");
+        HoldButton(layout, "LeftButton", Vector2(-540.0f, -260.0f), ButtonIcon::LeftArrow, controls, "OnLeftArrow");
+        HoldButton(layout, "RightButton", Vector2(-380.0f, -260.0f), ButtonIcon::RightArrow, controls, "OnRightArrow");
+        HoldButton(layout, "BrakeButton", Vector2(540.0f, -260.0f), ButtonIcon::Brake, controls, "OnBrake");
         controls.controls.emplace_back(layout);
     }
 
-    GameObject& nitro = CreateUiElement(hud, "NitroButton", Vector2(380.0f, -260.0f), Vector2(140.0f, 140.0f));
-    nitro.AddComponent<Image>().color = Color(0.2f, 0.6f, 1.0f, 0.5f);
+    GameObject& nitro = CreateUiElement(hud, "NitroButton", Vector2(380.0f, -260.0f), Vector2(kThumbButtonSize, kThumbButtonSize));
+    Image& disc = nitro.AddComponent<Image>();
+    disc.sprite = IconSprite(ButtonIcon::Disc);
+    disc.color = kThumbButtonColour;
     nitro.AddComponent<Button>();
-    GameObject& filler = CreateUiElement(nitro, "Filler", Vector2(0.0f, 0.0f), Vector2(140.0f, 140.0f));
+    // The tank: a blue disc that empties round the clock as the nitro burns and fills again.
+    GameObject& filler = CreateUiElement(nitro, "Filler", Vector2(0.0f, 0.0f), Vector2(kThumbButtonSize, kThumbButtonSize));
     Image& fill = filler.AddComponent<Image>();
+    fill.sprite = IconSprite(ButtonIcon::Disc);
+    fill.color = Color(0.2f, 0.6f, 1.0f, 0.6f);
     fill.type = Image::Type::Filled;
+    fill.fillMethod = Image::FillMethod::Radial360;
+    fill.raycastTarget = false;
+    AddIcon(nitro, ButtonIcon::Nitro, Vector2(kThumbIconSize, kThumbIconSize));
     auto& booster = nitro.AddComponent<BoosterScript>();
     booster.NitroButtonFiller = &fill;
     nitro.AddComponent<engine::EventTrigger>().onPointerDown.AddBinding(booster, "NOSButtonDown");
@@ -232,7 +253,9 @@ void BuildScenePart(GameObject& root, RaceCars who) {
     GameObject& loader = CreateChild(root, "MultiplayerLoader");
     if (buggies) {
         managerObject.AddComponent<PlayerRespawn>();
-        const Velomark::RaceHud raceHud = Velomark::BuildRaceHud(managerObject, carManager);
+        Velomark::RaceHudOptions hudOptions;
+        hudOptions.pauseIcon = IconSprite(ButtonIcon::Pause);
+        const Velomark::RaceHud raceHud = Velomark::BuildRaceHud(managerObject, carManager, hudOptions);
         endPanel.hud = raceHud.canvas;
         if (raceHud.screens) BindEndPanelButtons(endPanel, *raceHud.screens);
         BuildRaceCamera(carManager);

@@ -1,13 +1,14 @@
 #include "platform/core/resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/bounded_file.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 
 namespace engine {
 namespace {
+// Text assets are names and short lists; anything larger is not one of ours.
+constexpr std::size_t kMaxTextAssetBytes = std::size_t{1} << 20;
+
 std::filesystem::path& RootPath() {
     static std::filesystem::path root = std::filesystem::path(BUGGY_CONTENT_DIR) / "resources";
     return root;
@@ -34,12 +35,10 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     for (const char* ext : {".json", ".txt", ""}) {
         const std::filesystem::path file = RootPath() / (path + ext);
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        if (!std::filesystem::exists(file, ec)) continue;
+        FileText read = ReadBoundedFile(file, kMaxTextAssetBytes);
+        if (!read.text) Log::Warning("Resources: the asset " + file.string() + " " + read.error);
+        return std::move(read.text);
     }
     return std::nullopt;
 }

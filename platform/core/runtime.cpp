@@ -123,6 +123,7 @@ void Runtime::RunFrame(float dt) {
 
     RunPendingStarts();
     ForEachIn(update_, "Update", [](Behaviour& b) { b.Update(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameUpdate();
     ResumeRoutines(0);
     RunDueInvokes();
     RunDueDestroys();

@@ -25,6 +25,8 @@ public:
     virtual void Simulate(float /*dt*/) {}
     // After the simulation: deliver that step's contacts.
     virtual void AfterSimulate() {}
+    // After the components' frame callbacks, before routines and timed calls.
+    virtual void FrameUpdate() {}
     virtual void BeginGUI() {}
     virtual void EndGUI() {}
     // After end-of-frame routines, before deferred destruction.

@@ -49,6 +49,7 @@ bool InputState::FirstTime(const std::string& problem) { return warnedNames_.ins
 
 void InputState::Queue(Pending p) {
     p.frame = NowFrame() + 1;
+    p.order = arrivals_++;
     pending_.push_back(std::move(p));
 }
 
@@ -174,19 +175,40 @@ void InputState::BeginFrameView(long frame, float dt) {
     touchBeganThisFrame_.clear();
 
     // A finger that must wait keeps its later changes waiting behind it, so its story stays in order.
-    std::vector<Pending> later;
-    std::unordered_set<int> waiting;
-    for (Pending& p : pending_) {
-        const bool touch = IsTouchChange(int(p.change), int(Change::TouchBegin), int(Change::TouchCancel));
-        if (p.frame > frame) {
-            later.push_back(std::move(p));
-        } else if ((touch && waiting.count(p.finger)) || !Apply(p, frame)) {
-            waiting.insert(p.finger);
-            p.frame = frame + 1;
-            later.push_back(std::move(p));
+    // The waiting fingers go first, oldest change first: they arrived before anything still pending.
+    std::vector<int> blocked;
+    for (;;) {
+        std::deque<Pending>* oldest = nullptr;
+        int oldestFinger = 0;
+        for (auto& [finger, queue] : waitingFingers_) {
+            if (queue.empty() || std::find(blocked.begin(), blocked.end(), finger) != blocked.end()) continue;
+            if (!oldest || queue.front().order < oldest->front().order) {
+                oldest = &queue;
+                oldestFinger = finger;
+            }
+        }
+        if (!oldest) break;
+        if (Apply(oldest->front(), frame)) {
+            oldest->pop_front();
+        } else {
+            blocked.push_back(oldestFinger);
         }
     }
-    pending_ = std::move(later);
+    std::erase_if(waitingFingers_, [](const auto& entry) { return entry.second.empty(); });
+
+    while (!pending_.empty() && pending_.front().frame <= frame) {
+        Pending p = std::move(pending_.front());
+        pending_.pop_front();
+        const bool touch = IsTouchChange(int(p.change), int(Change::TouchBegin), int(Change::TouchCancel));
+        if (touch) {
+            const auto waiting = waitingFingers_.find(p.finger);
+            if (waiting != waitingFingers_.end()) {
+                waiting->second.push_back(std::move(p));
+                continue;
+            }
+        }
+        if (!Apply(p, frame)) waitingFingers_[p.finger].push_back(std::move(p));
+    }
 
     for (auto& [name, axis] : axes_) {
         const float target = KeysOf(axis);

@@ -6,6 +6,9 @@
 // becomes visible in frame N+1 and nowhere earlier. Every read within one frame — from a
 // fixed step, a frame callback or the GUI — therefore sees the same picture, and a run fed the
 // same changes at the same frames replays exactly.
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -101,6 +104,7 @@ private:
     enum class Change { Key, MouseMove, TouchBegin, TouchMove, TouchEnd, TouchCancel, Tilt, AxisInput, ReleaseAll };
     struct Pending {
         long frame;
+        std::uint64_t order = 0;  // arrival order, so deferred changes of several fingers keep it
         Change change;
         KeyCode key = KeyCode::None;
         bool down = false;
@@ -130,7 +134,13 @@ private:
     const std::vector<KeyCode>* FindButton(const std::string& name);
     Touch* FindTouch(int fingerId);
 
-    std::vector<Pending> pending_;
+    // Changes not yet seen, in arrival order (and so in frame order). A touch change that must wait
+    // for a later frame moves to its finger's queue with the later changes of that finger, so a
+    // frame looks only at what it applies and at the head of each waiting finger, however many
+    // changes are queued behind them.
+    std::deque<Pending> pending_;
+    std::map<int, std::deque<Pending>> waitingFingers_;
+    std::uint64_t arrivals_ = 0;
     long settled_ = 0;
     KeyInfo keys_[kKeyCount];
     Vector3 mouse_;

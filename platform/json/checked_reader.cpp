@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
+
+#include "platform/core/bounded_file.h"
 
 namespace engine::json {
 
@@ -122,20 +123,10 @@ std::optional<Tree> ParseForChecking(std::string_view text, const std::string& f
 
 }  // namespace detail
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path, FieldError* error) {
-    const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = FieldError{file, "", "cannot be opened"};
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = FieldError{file, "", "cannot be read"};
-        return std::nullopt;
-    }
-    return text.str();
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, FieldError* error, std::size_t maxBytes) {
+    FileText read = ReadBoundedFile(path, maxBytes);
+    if (!read.text && error) *error = FieldError{path.string(), "", read.error};
+    return std::move(read.text);
 }
 
 }  // namespace engine::json

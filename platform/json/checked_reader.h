@@ -82,7 +82,10 @@ std::optional<T> ReadChecked(std::string_view text, const std::string& file, Fie
     }
 }
 
-// The whole file as text; nothing (and *error filled) when it cannot be opened or read.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path, FieldError* error);
+// The whole file as text, read with the engine's bounded reader; nothing (and *error filled) when
+// it cannot be opened or read, is not a regular file or is over maxBytes (the parser's own limit,
+// so a file it would refuse is never read in full).
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, FieldError* error,
+                                        std::size_t maxBytes = kDefaultMaxParseBytes);
 
 }  // namespace engine::json

@@ -8,6 +8,7 @@ namespace {
 PrefsStore* g_current = nullptr;       // where calls go; null means the in-memory store
 std::unique_ptr<PrefsStore> g_memory;  // made on first use
 std::unique_ptr<PrefsStore> g_owned;   // the store Prefs::Open made, if any
+PrefsStore::OpenError g_lastOpenError = PrefsStore::OpenError::None;
 
 }  // namespace
 
@@ -21,12 +22,14 @@ bool Prefs::Open(const std::filesystem::path& dataDir) {
     // Close the old store first: if it is the same file, its last changes must be on disk before
     // the new store reads it.
     Shutdown();
-    std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir);
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(dataDir, &g_lastOpenError);
     if (!store) return false;
     g_owned = std::move(store);
     g_current = g_owned.get();
     return true;
 }
+
+PrefsStore::OpenError Prefs::LastOpenError() { return g_lastOpenError; }
 
 void Prefs::Use(PrefsStore* store) { g_current = store; }
 

@@ -14,6 +14,11 @@
 // A prefs.db that is not a usable store (not a database, damaged, or a database of another shape) is
 // moved aside to prefs.db.corrupt-<n> with a warning and the store starts empty; nothing is deleted.
 //
+// One running process holds a data folder at a time (a flock on prefs.db.lock, which the kernel
+// drops when the process ends however it ends); stores opened by the same process share the hold.
+// A prefs.db deleted or replaced under a running game (or its whole folder) is noticed at the next
+// Save, which recreates it at the same path and writes every value anew.
+//
 // Not thread-safe: all game code runs on the main thread.
 #include <cstdint>
 #include <filesystem>
@@ -26,12 +31,22 @@
 
 namespace engine {
 
+class FolderLock;
+
 class PrefsStore {
 public:
+    enum class OpenError {
+        None,
+        FolderUnusable,  // the data folder cannot be created, or is not a folder
+        InUse,           // another running process holds the data folder
+        FileUnusable,    // prefs.db cannot be opened or created (no permission, I/O error, a lock)
+    };
+    enum class Kind { Missing, Int, Float, String };
+
     // Opens or creates <dataDir>/prefs.db, creating dataDir if needed. nullptr (with an error
-    // logged) when the folder or the file cannot be used at all, e.g. no permission or the file is
-    // locked by another program; a damaged file is not such a case (see above).
-    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir);
+    // logged, and the reason in *error when given) when the folder or the file cannot be used at
+    // all; a damaged file is not such a case (see above).
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir, OpenError* error = nullptr);
     // A store that lives only in memory: Save succeeds and writes nothing.
     static std::unique_ptr<PrefsStore> InMemory();
 
@@ -50,6 +65,7 @@ public:
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
 
     bool HasKey(std::string_view key) const;
+    Kind KindOf(std::string_view key) const;
     void DeleteKey(std::string_view key);
     // Removes every key; on Save the file is emptied in the same transaction as any later sets.
     void DeleteAll();
@@ -70,6 +86,12 @@ public:
     // Empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return file_; }
 
+    // Keeps `text` in a new file beside the store, <store file>.<label>-<n> with the first free n,
+    // for a person to look at: what a caller does with a stored value it cannot use before a save
+    // replaces it. Returns the file written; empty (with an error logged) when nothing could be
+    // written, and empty without a log for an in-memory store.
+    std::filesystem::path KeepAside(std::string_view label, std::string_view text) const;
+
 private:
     using Value = std::variant<int, float, std::string>;
     struct Database;
@@ -83,14 +105,23 @@ private:
     void Put(std::string_view key, Value value);
     // Reads every row into memory; returns an SQLite result code and, on failure, the reason.
     int Load(std::string& reason);
+    // Whether prefs.db is no longer the file this store opened (deleted, or another file put there).
+    bool FileWasLost() const;
+    // Opens a new prefs.db at the same path after FileWasLost, with every value pending.
+    bool Reattach();
+    void RememberFileIdentity();
 
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last Save
     bool cleared_ = false;                      // DeleteAll since the last Save
     bool inMemory_ = false;
+    bool closed_ = false;
     bool lastSaveFailed_ = false;
     int failedSaves_ = 0;
     std::filesystem::path file_;
+    std::uint64_t fileDevice_ = 0;
+    std::uint64_t fileInode_ = 0;
+    std::shared_ptr<FolderLock> folderLock_;
     std::unique_ptr<Database, DatabaseCloser> db_;
 };
 
@@ -100,8 +131,10 @@ private:
 class Prefs {
 public:
     // Opens <dataDir>/prefs.db and makes it current, owned here. A store opened earlier by Open is
-    // saved and closed first. On failure returns false and the in-memory store stays current.
+    // saved and closed first. On failure returns false and the in-memory store stays current;
+    // LastOpenError says why (None after a successful Open).
     static bool Open(const std::filesystem::path& dataDir);
+    static PrefsStore::OpenError LastOpenError();
     // Makes a store the caller owns current (nullptr: back to the in-memory store). A store that is
     // destroyed while current stops being current, so no dangling use is possible.
     static void Use(PrefsStore* store);

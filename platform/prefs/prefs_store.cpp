@@ -2,10 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/prefs/folder_lock.h"
 
 namespace engine {
 
@@ -152,6 +159,12 @@ Connection Connect(const std::filesystem::path& file, sqlite3*& db) {
     return {};
 }
 
+std::filesystem::path LockFile(const std::filesystem::path& file) {
+    std::filesystem::path lock = file;
+    lock += ".lock";
+    return lock;
+}
+
 // Keeps a damaged file (and its journals) under a free name next to it, for a person to look at.
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo, std::string& error) {
     namespace fs = std::filesystem;
@@ -194,45 +207,156 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
     return store;
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDir) {
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dataDir, OpenError* error) {
     namespace fs = std::filesystem;
+    OpenError ignored = OpenError::None;
+    OpenError& why = error != nullptr ? *error : ignored;
+    why = OpenError::None;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     std::error_code statError;
     if (!fs::is_directory(dataDir, statError)) {
         Log::Error("prefs: cannot use data folder '" + dataDir.string() + "'" + (ec ? ": " + ec.message() : std::string()));
+        why = OpenError::FolderUnusable;
         return nullptr;
     }
 
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     store->file_ = dataDir / kFileName;
     const std::string name = store->file_.string();
+    FolderLock::Result held = FolderLock::Result::Failed;
+    std::string lockError;
+    store->folderLock_ = FolderLock::Acquire(LockFile(store->file_), held, lockError);
+    if (!store->folderLock_) {
+        if (held == FolderLock::Result::InUse) {
+            Log::Error("prefs: the data folder '" + dataDir.string() + "' is in use by another running process");
+            why = OpenError::InUse;
+        } else {
+            Log::Error("prefs: cannot hold the data folder '" + dataDir.string() + "': " + lockError);
+            why = OpenError::FolderUnusable;
+        }
+        return nullptr;
+    }
+    std::error_code sizeError;
+    if (fs::is_regular_file(store->file_, sizeError) && fs::file_size(store->file_, sizeError) == 0 && !sizeError) {
+        Log::Warning("prefs: '" + name + "' is empty (0 bytes); starting a new store in it");
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* handle = nullptr;
         Connection c = Connect(store->file_, handle);
         store->db_.reset(new Database{handle});
         if (c.outcome == Outcome::Ok) {
             const int rc = store->Load(c.reason);
-            if (rc == SQLITE_OK) return store;
+            if (rc == SQLITE_OK) {
+                store->RememberFileIdentity();
+                return store;
+            }
             c.outcome = Classify(rc);
         }
         store->db_.reset();
         store->values_.clear();
         if (c.outcome == Outcome::Failed || attempt > 0) {
             Log::Error("prefs: cannot open '" + name + "': " + c.reason);
+            why = OpenError::FileUnusable;
             return nullptr;
         }
         fs::path movedTo;
-        std::string error;
-        if (!MoveAside(store->file_, movedTo, error)) {
+        std::string moveError;
+        if (!MoveAside(store->file_, movedTo, moveError)) {
             Log::Error("prefs: '" + name + "' is not a usable prefs store (" + c.reason +
-                       ") and could not be moved aside: " + error);
+                       ") and could not be moved aside: " + moveError);
+            why = OpenError::FileUnusable;
             return nullptr;
         }
         Log::Warning("prefs: '" + name + "' is not a usable prefs store (" + c.reason + "); moved it to '" +
                      movedTo.string() + "' and started empty");
     }
+    why = OpenError::FileUnusable;
     return nullptr;
+}
+
+void PrefsStore::RememberFileIdentity() {
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) == 0) {
+        fileDevice_ = static_cast<std::uint64_t>(st.st_dev);
+        fileInode_ = static_cast<std::uint64_t>(st.st_ino);
+    }
+}
+
+bool PrefsStore::FileWasLost() const {
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return static_cast<std::uint64_t>(st.st_dev) != fileDevice_ || static_cast<std::uint64_t>(st.st_ino) != fileInode_;
+}
+
+bool PrefsStore::Reattach() {
+    namespace fs = std::filesystem;
+    const std::string name = file_.string();
+    Log::Warning("prefs: '" + name + "' was deleted or replaced while the game ran; writing every value to it anew");
+    // The old handle writes to a file nobody can find any more; let it go before opening the new one.
+    db_.reset();
+    folderLock_.reset();
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    FolderLock::Result held = FolderLock::Result::Failed;
+    std::string reason;
+    folderLock_ = FolderLock::Acquire(LockFile(file_), held, reason);
+    if (!folderLock_) {
+        Log::Error("prefs: cannot hold the data folder '" + file_.parent_path().string() + "' again: " +
+                   (held == FolderLock::Result::InUse ? std::string("another running process holds it") : reason));
+        return false;
+    }
+    for (int attempt = 0;; ++attempt) {
+        sqlite3* handle = nullptr;
+        const Connection c = Connect(file_, handle);
+        db_.reset(new Database{handle});
+        if (c.outcome == Outcome::Ok) break;
+        db_.reset();
+        fs::path movedTo;
+        std::string moveError;
+        // What was put in its place is not ours to write over: keep it, as Open would.
+        if (c.outcome == Outcome::Failed || attempt > 0 || !MoveAside(file_, movedTo, moveError)) {
+            Log::Error("prefs: cannot recreate '" + name + "': " + c.reason + (moveError.empty() ? "" : "; " + moveError));
+            return false;
+        }
+        Log::Warning("prefs: '" + name + "' is not a usable prefs store (" + c.reason + "); moved it to '" +
+                     movedTo.string() + "'");
+    }
+    RememberFileIdentity();
+    for (const auto& [key, value] : values_) dirty_.insert(key);
+    return true;
+}
+
+std::filesystem::path PrefsStore::KeepAside(std::string_view label, std::string_view text) const {
+    if (inMemory_) return {};
+    for (int n = 1; n < 100000; ++n) {
+        std::filesystem::path candidate = file_;
+        candidate += "." + std::string(label) + "-" + std::to_string(n);
+        // O_EXCL: an earlier copy is never overwritten, even by another process choosing the same name.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            Log::Error("prefs: cannot keep a copy in '" + candidate.string() + "': " + std::strerror(errno));
+            return {};
+        }
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n2 = ::write(fd, text.data() + written, text.size() - written);
+            if (n2 < 0 && errno == EINTR) continue;
+            if (n2 <= 0) break;
+            written += static_cast<std::size_t>(n2);
+        }
+        const bool complete = written == text.size() && ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!complete) {
+            Log::Error("prefs: could not write the copy '" + candidate.string() + "': " + std::strerror(error));
+            return {};
+        }
+        return candidate;
+    }
+    Log::Error("prefs: no free name beside '" + file_.string() + "' to keep a copy under");
+    return {};
 }
 
 int PrefsStore::Load(std::string& reason) {
@@ -313,6 +437,14 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
 
 bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+PrefsStore::Kind PrefsStore::KindOf(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return Kind::Missing;
+    if (std::holds_alternative<int>(it->second)) return Kind::Int;
+    if (std::holds_alternative<float>(it->second)) return Kind::Float;
+    return Kind::String;
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;
@@ -334,9 +466,16 @@ bool PrefsStore::Save() {
         return true;
     }
     const std::size_t pending = dirty_.size() + (cleared_ ? 1 : 0);
-    if (!db_) {
+    if (closed_) {
         Log::Warning("prefs: Save after Close of '" + file_.string() + "'; " + std::to_string(pending) +
                      " changes stay in memory only");
+        lastSaveFailed_ = true;
+        ++failedSaves_;
+        return false;
+    }
+    if ((!db_ || FileWasLost()) && !Reattach()) {
+        Log::Error("prefs: could not save to '" + file_.string() + "'; " + std::to_string(pending) +
+                   " changes kept for the next save");
         lastSaveFailed_ = true;
         ++failedSaves_;
         return false;
@@ -390,11 +529,13 @@ bool PrefsStore::Save() {
 }
 
 void PrefsStore::Close() {
-    if (!db_) return;
+    if (closed_ || inMemory_) return;
     if (HasUnsavedChanges() && !Save()) {
         Log::Error("prefs: closed '" + file_.string() + "' without saving its last changes");
     }
     db_.reset();
+    folderLock_.reset();
+    closed_ = true;
 }
 
 }  // namespace engine

@@ -54,8 +54,12 @@ Button& ButtonWithLabel(GameObject& parent, const std::string& name, Vector2 cen
     return button;
 }
 
+// Stretched over the whole canvas, so it covers windows of other shapes than the reference too.
 GameObject& Cover(GameObject& parent, const std::string& name, Color color) {
-    GameObject& o = CreateUiElement(parent, name, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f));
+    GameObject& o = CreateUiElement(parent, name, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f));
+    RectTransform& rect = *o.GetComponent<RectTransform>();
+    rect.SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f));
+    rect.SetSizeDelta(Vector2(0.0f, 0.0f));
     o.AddComponent<Image>().color = color;
     return o;
 }
@@ -203,7 +207,13 @@ RaceHud BuildRaceHud(GameObject& raceManagerObject, GameObject& parent, const Ra
     screens.coinImage = &popup;
 
     GameObject& pauseButton = CreateUiElement(canvas, "PauseButton", Vector2(590.0f, 200.0f), Vector2(80.0f, 80.0f));
-    pauseButton.AddComponent<Image>().color = Color(1.0f, 1.0f, 1.0f, 0.6f);
+    Image& pauseImage = pauseButton.AddComponent<Image>();
+    if (options.pauseIcon) {
+        pauseImage.sprite = options.pauseIcon;
+    } else {
+        pauseImage.color = Color(0.1f, 0.12f, 0.16f, 0.5f);
+        Label(pauseButton, "Label", Vector2(0.0f, 0.0f), Vector2(80.0f, 80.0f), 44).text = "II";
+    }
     pauseButton.AddComponent<Button>().onClick.AddBinding(screens, "PauseGame");
 
     GameObject& pause = Cover(screensCanvas, "PauseScreen", Color(0.0f, 0.0f, 0.0f, 0.7f));

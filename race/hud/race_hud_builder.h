@@ -43,6 +43,8 @@ struct RaceHudOptions {
     // Empty: generated ones (8 stand-by avatars in distinct colours, and the player's).
     std::vector<std::shared_ptr<const engine::Sprite>> dummyAvatars;
     std::shared_ptr<const engine::Sprite> carAvatar;
+    // The pause button's picture; without one the button reads "II".
+    std::shared_ptr<const engine::Sprite> pauseIcon;
 };
 
 struct RaceHud {

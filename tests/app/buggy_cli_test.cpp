@@ -1,12 +1,18 @@
 // The game executable as a user runs it: headless boots, data folders, bad command lines and
 // headless races of the real buggies.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <cctype>
 #include <cstdlib>
@@ -75,6 +81,75 @@ TEST_F(BuggyCli, BadCommandLinesExitWithTwoAndOneLine) {
     RunResult help = RunBuggy("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+// Numbers out of range, not finite, or not written as their kind, and names given empty: each is
+// refused at once with status 2 and one line naming the range (never a bound hundreds of digits
+// long), and none starts a run that would go on for ever.
+TEST_F(BuggyCli, NumbersAndNamesOutOfRangeAreRefusedWithTheirRange) {
+    struct Case {
+        const char* args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--seconds nan", "--seconds must be a number of seconds above 0 and at most 86400, not 'nan'"},
+        {"--seconds 1e300", "--seconds must be a number of seconds above 0 and at most 86400, not '1e300'"},
+        {"--seconds -inf", "--seconds must be a number of seconds above 0 and at most 86400, not '-inf'"},
+        {"--seconds 0", "--seconds must be a number of seconds above 0"},
+        {"--frames 9223372036854775808", "--frames must be a whole number from 1 to 100000000, not '9223372036854775808'"},
+        {"--frames 100000001", "--frames must be a whole number from 1 to 100000000"},
+        {"--frames 2.5", "--frames must be a whole number from 1 to 100000000, not '2.5'"},
+        {"--frame-time nan --race forest:1", "--frame-time must be a number of seconds from 0.0001 to 1, not 'nan'"},
+        {"--frame-time 0x1p-3", "--frame-time must be a number of seconds from 0.0001 to 1"},
+        {"--seed -1", "--seed must be a whole number from 0 to 2^64-1, not '-1'"},
+        {"--seed 18446744073709551616", "--seed must be a whole number from 0 to 2^64-1, not '18446744073709551616'"},
+        {"--seed 1e23", "--seed must be a whole number from 0 to 2^64-1, not '1e23'"},
+        {"--seed ' 7'", "--seed must be a whole number from 0 to 2^64-1, not ' 7'"},
+        {"--race ''", "--race must not be empty"},
+        {"--data-dir ''", "--data-dir must not be empty"},
+        {"--scene ''", "--scene must not be empty"},
+        {"--input-script ''", "--input-script must not be empty"},
+        {"--screenshot x.png --screenshot-at 1e9", "--screenshot-at must be a number of seconds from 0 to 86400, not '1e9'"},
+        {"--screenshot x.png --screenshot-at nan", "--screenshot-at must be a number of seconds from 0 to 86400"},
+        {"--race forest:1 --buggy 4", "--buggy must be a whole number from 0 to 3, not '4'"},
+        {"--race forest:1 --buggy 999999999999999999999999999999", "--buggy must be a whole number from 0 to 3, not '999999999999999999999999...'"},
+        {"--race forest:1 --laps 0", "--laps must be a whole number from 1 to 99, not '0'"},
+        {"--race forest:1 --laps 100", "--laps must be a whole number from 1 to 99, not '100'"},
+        {"--race forest:1 --laps -3", "--laps must be a whole number from 1 to 99, not '-3'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // A run that was wrongly taken would go on far longer than the timeout.
+        const std::string args = c.args;
+        const std::string data = args.find("--data-dir") == std::string::npos ? " --data-dir " + dir_.string() : "";
+        RunResult r = RunBuggy("--headless " + args + data, "timeout 60");
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_EQ(r.output.rfind(std::string("buggy: ") + c.line, 0), 0u) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+    // The ends of the ranges are taken.
+    RunResult widest = RunBuggy("--headless --frames 1 --seed 18446744073709551615 --frame-time 1 --data-dir " + dir_.string());
+    EXPECT_EQ(widest.exitCode, 0) << widest.output;
+}
+
+// A device that never ends, a FIFO nobody writes to and a directory, given as the input script:
+// each refused by name at once, with status 2 and one line.
+TEST_F(BuggyCli, AnInputScriptThatIsNotAFileIsRefusedByName) {
+    std::filesystem::create_directories(dir_ / "folder");
+    const std::filesystem::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    for (const Case& c : {Case{"/dev/zero", "is not a regular file"}, Case{fifo.string(), "is not a regular file"},
+                          Case{(dir_ / "folder").string(), "is a directory"}}) {
+        SCOPED_TRACE(c.path);
+        RunResult r = RunBuggy("--headless --frames 5 --input-script " + c.path + " --data-dir " + (dir_ / "data").string(),
+                               "timeout 60");
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_EQ(r.output, "buggy: the input script " + c.path + " " + c.why + "\n");
+    }
 }
 
 TEST_F(BuggyCli, ACorruptStoreIsMovedAsideAndTheGameStartsWithDefaults) {
@@ -170,6 +245,7 @@ TEST_F(BuggyCli, AOneLapRaceEndsWithThePlayerPaidForThePlace) {
                                 [](const std::string& row) { return row.find("(you)") != std::string::npos; }),
                   1);
         EXPECT_EQ(race.summary.rfind("{\"finished\":true,", 0), 0u) << r.output;
+        EXPECT_NE(race.summary.find(",\"saved\":true}"), std::string::npos) << race.summary;
         ASSERT_GE(race.place, 1);
         ASSERT_LE(race.place, 5);
         // Each coin picked up is credited at once and again in the finish reward.
@@ -331,6 +407,92 @@ TEST_F(BuggyCli, ACorruptRecordStillStartsTheRaceWithDefaults) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Save record: score 0, coins 1200"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("{\"finished\":true"), std::string::npos) << r.output;
+}
+
+// The race job stores the record after the payout and says whether that worked. When the store
+// cannot be written the job still reports the race, but as not saved, with status 1 and a line
+// saying the coins were not stored; what is in the store is the record from before the race.
+class FailedSave : public BuggyCli {
+protected:
+    void SetUp() override {
+        BuggyCli::SetUp();
+        // A data folder that has been used: its record is stored, so the race is the first write.
+        RunResult first = RunBuggy("--headless --frames 1 --data-dir " + dir_.string());
+        ASSERT_EQ(first.exitCode, 0) << first.output;
+    }
+    RunResult Race(const std::function<void()>& inChild = {}) {
+        return buggytest::RunBuggyDirect(
+            {"--headless", "--race", "forest:1", "--laps", "1", "--autopilot", "--seed", "7", "--data-dir", dir_.string()},
+            inChild);
+    }
+    void ExpectNotSaved(const RunResult& r) {
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        const RaceOutput race = ParseRace(r.output);
+        EXPECT_EQ(race.summary.rfind("{\"finished\":true,", 0), 0u) << r.output;
+        EXPECT_NE(race.summary.find(",\"saved\":false}"), std::string::npos) << race.summary;
+        EXPECT_NE(r.output.find("\nbuggy: the record could not be saved to " + (dir_ / "prefs.db").string() +
+                                ": the coins and score above were not stored\n"),
+                  std::string::npos)
+            << r.output;
+        auto store = engine::PrefsStore::Open(dir_);
+        ASSERT_TRUE(store);
+        const std::optional<engine::json::Tree> record = engine::json::Tree::Parse(store->GetString("data"));
+        ASSERT_TRUE(record);
+        EXPECT_EQ((*record)["score"].AsInt(-1), 0) << "the race's score is not in the store";
+    }
+};
+
+// A full disk, as the write limit of the process: no file may grow, so no save can be written.
+// (A permission bit would not stop a test run as root.) A reader of the store keeps its shared
+// files open, so that opening the store needs no write.
+TEST_F(FailedSave, AFullDiskIsReportedAsNotSaved) {
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "prefs.db").c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+    RunResult r = Race([] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+    });
+    sqlite3_close(reader);
+    ExpectNotSaved(r);
+}
+
+// Another program holds the store's write lock for the whole race.
+TEST_F(FailedSave, AStoreLockedByAnotherProgramIsReportedAsNotSaved) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    RunResult r = Race();
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ExpectNotSaved(r);
+}
+
+// The pause screen's Restart, pressed by the input script a few seconds into the race: the job
+// follows the new race to its finish, which is raced as asked (one lap, the autopilot driving).
+TEST_F(BuggyCli, ARestartedRaceIsFollowedToItsFinishWithTheJobsOptions) {
+    const std::filesystem::path script = dir_ / "restart.txt";
+    std::filesystem::create_directories(dir_);
+    std::ofstream(script) << "10.0 click RaceScenePart(Clone)/GlobalCarManager/RaceHud/PauseButton\n"
+                             "10.5 click RaceScenePart(Clone)/GlobalCarManager/RaceScreens/PauseScreen/SinglePlayerPause/Restart\n";
+    RunResult r = RunBuggy("--headless --race forest:1 --laps 1 --autopilot --seed 7 --input-script " + script.string() +
+                           " --data-dir " + (dir_ / "data").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t first = r.output.find("Scene loaded: ForestBeachEnv");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    ASSERT_NE(r.output.find("Scene loaded: ForestBeachEnv", first + 1), std::string::npos) << "restarted: " << r.output;
+    const RaceOutput race = ParseRace(r.output);
+    ASSERT_EQ(race.rows.size(), 5u) << r.output;
+    EXPECT_EQ(race.summary.rfind("{\"finished\":true,", 0), 0u) << r.output;
+    for (const std::string& row : race.rows) {
+        if (row.find("(you)") == std::string::npos) continue;
+        // One lap: the time is the best lap. Driven: well inside the minutes an undriven car
+        // takes to be shoved round.
+        const size_t time = row.find("  time ") + 7;
+        EXPECT_EQ(row.substr(time, 5), row.substr(row.find("best lap ") + 9, 5)) << row;
+        EXPECT_LT(row.substr(time, 5), "02:00") << row;
+    }
 }
 
 }  // namespace

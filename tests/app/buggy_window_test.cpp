@@ -243,6 +243,27 @@ TEST_F(BuggyWindow, ANewPlayerPlaysAOneLapRaceByTouchMouseAndKeys) {
     EXPECT_TRUE(std::filesystem::exists(png)) << again.output;
 }
 
+// The input script pauses the race before the screenshot's time, and nothing resumes it: game
+// time stands still, so the run ends at the frame cap (twice the frames the time takes) and says
+// the shot was not taken, with status 1. --seconds in the window ends the same way, as done.
+TEST_F(BuggyWindow, ARunThatCannotReachItsTimeEndsAtTheFrameCap) {
+    const std::filesystem::path script = dir_ / "pause.txt";
+    std::ofstream(script) << "3.0 key down P\n3.05 key up P\n";
+    const std::string png = (dir_ / "never.png").string();
+    const std::string common = "--race forest:1 --autopilot --seed 1 --frame-time 0.05 --input-script " + script.string() +
+                               " --data-dir " + (dir_ / "data").string();
+    RunResult shot = RunBuggy(common + " --screenshot " + png + " --screenshot-at 8", std::string(kOffscreen) + " timeout 300");
+    EXPECT_EQ(shot.exitCode, 1) << shot.output;
+    EXPECT_FALSE(std::filesystem::exists(png));
+    EXPECT_NE(shot.output.find("buggy: the screenshot at 8 s was not taken: the run stopped at the frame cap of 320 frames"),
+              std::string::npos)
+        << shot.output;
+
+    RunResult seconds = RunBuggy(common + " --seconds 8", std::string(kOffscreen) + " timeout 300");
+    EXPECT_EQ(seconds.exitCode, 0) << seconds.output;
+    EXPECT_NE(seconds.output.find("Window: 320 frames"), std::string::npos) << seconds.output;
+}
+
 TEST_F(BuggyWindow, AScreenshotNeedsTheWindow) {
     RunResult r = RunBuggy("--headless --screenshot " + (dir_ / "x.png").string() + " --data-dir " + (dir_ / "data").string());
     EXPECT_EQ(r.exitCode, 2) << r.output;

@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "core/cloud_save.h"
@@ -104,30 +108,141 @@ TEST_F(GameDataTest, ExtraArrayElementsAreIgnoredAndMissingOnesKeepTheirValues) 
     EXPECT_EQ(d.characters[0].skinsLocked[1], 0);
 }
 
-TEST_F(GameDataTest, BadStoredTextIsLoggedAndChangesNothing) {
-    const std::string huge = "{\"coins\":5,\"pad\":\"" + std::string(100000, 'x') + "\"}";
-    for (const std::string& bad : std::vector<std::string>{
-             "not json at all",
-             "[1,2,3]",
-             "{\"coins\":\"abc\"}",
-             "{\"coins\":{\"a\":1}}",
-             "{\"score\":1.5}",
-             "{\"coins\":99999999999}",
-             "{\"coins\":true}",
-             "{\"vehicles\":[1,2]}",
-             "{\"vehicles\":[{\"speed\":{\"val\":\"fast\"}}]}",
-             "{\"characters\":[{\"skinsLocked\":[\"1\",0,0,0]}]}",
-             "{\"coins\":7,\"environments\":[{\"tracks\":[{\"isUnlocked\":\"x\"}]}]}",
-             huge,
-         }) {
-        GameData::Data d{GameData::Data::Blank{}};
-        d.coins = 42;
-        d.score = 11;
-        const std::string before = d.ToJson();
+// A stored record of 5000 coins, score 777 and buggy 1 owned, with `bad` put in at `at`.
+std::string RecordWith(const std::string& at, const std::string& bad) {
+    std::string text =
+        "{\"score\":777,\"coins\":5000,\"vehicles\":[{},{\"isUnlocked\":1},"
+        "{\"speed\":{\"val\":0.5,\"nextVal\":0.75}}],\"characters\":[{\"skinsLocked\":[0,1,0,0]}],"
+        "\"trapOil\":3}";
+    const std::size_t where = text.find(at);
+    EXPECT_NE(where, std::string::npos) << at;
+    return text.replace(where, at.size(), bad);
+}
+
+TEST_F(GameDataTest, StoredRecordWithBadMembersKeepsTheGoodOnesAndACopyOfTheText) {
+    struct Case {
+        std::string name;
+        std::string stored;
+        std::string warning;  // names the bad member, or says what is wrong with the text
+        int coins = 5000;
+        int score = 777;
+        int trapOil = 3;
+    };
+    const std::string pad(10 * 1024 * 1024, 'p');
+    const std::vector<Case> cases = {
+        {"coins as text", RecordWith("5000", "\"abc\""), "\"coins\"", 1200},
+        {"coins as a fraction", RecordWith("5000", "1.5"), "\"coins\"", 1200},
+        {"coins as a boolean", RecordWith("5000", "true"), "\"coins\"", 1200},
+        {"coins beyond a double", RecordWith("5000", "1e400"), "\"coins\"", 1200},
+        {"coins as NaN", RecordWith("5000", "NaN"), "\"coins\"", 1200},
+        {"coins below zero", RecordWith("5000", "-5"), "\"coins\"", 1200},
+        {"coins beyond an int", RecordWith("5000", "2147483648"), "\"coins\"", 1200},
+        {"score beyond an int", RecordWith("777", "-2147483649"), "\"score\"", 5000, 0},
+        {"a negative trap stock", RecordWith("\"trapOil\":3", "\"trapOil\":-1"), "\"trapOil\"", 5000, 777, 0},
+        {"a huge trap stock", RecordWith("\"trapOil\":3", "\"trapOil\":2000000000"), "\"trapOil\"", 5000, 777, 0},
+        {"a nested skin list", RecordWith("[0,1,0,0]", "[[1,1],1,0,0]"), "\"characters[0].skinsLocked[0]\""},
+        {"a stat that is not a number", RecordWith("0.5", "\"fast\""), "\"vehicles[2].speed.val\""},
+        {"a vehicle that is not an object", RecordWith("{}", "7"), "\"vehicles[0]\""},
+        {"a 10 MB pad member", RecordWith("\"trapOil\"", "\"pad\":\"" + pad + "\",\"trapOil\""), "far more than a record"},
+        {"trailing garbage", RecordWith("\"trapOil\":3}", "\"trapOil\":3}}garbage"), "after the stored record's closing"},
+        {"a record that breaks off", RecordWith(",\"trapOil\":3}", ",\"trapOil\":"), "breaks off", 5000, 777, 0},
+        {"a quoted empty text", "\"\"", "not a JSON object", 1200, 0, 0},
+        {"an open brace alone", "{", "too short", 1200, 0, 0},
+        {"an unclosed object", "{ ", "breaks off", 1200, 0, 0},
+        {"a list", "[1,2]", "not a JSON object", 1200, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        Prefs::SetString("data", c.stored);
+        Restart();
+        {
+            LogCapture log;
+            const GameData::Data& d = GameData::data();
+            EXPECT_EQ(d.coins, c.coins);
+            EXPECT_EQ(d.score, c.score);
+            EXPECT_EQ(d.trapOil, c.trapOil);
+            if (c.score == 777) {  // the good members beside the bad one
+                EXPECT_EQ(d.vehicles[1].isUnlocked, 1);
+                EXPECT_FLOAT_EQ(d.vehicles[2].speed.nextVal, 0.75f);
+                EXPECT_EQ(d.characters[0].skinsLocked[1], 1);
+            }
+            EXPECT_TRUE(log.HasContaining(LogLevel::Warning, c.warning));
+            EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "kept the stored record as it was"));
+        }
+        const auto copy = dir_ / "prefs.db.data-rejected-1";
+        std::ifstream in(copy, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.stored) << "the copy in " << copy;
+
+        // A race afterwards adds its winnings to what was kept, and the record is whole again.
+        GameData::data().coins += 6;
+        GameData::data().Save();
+        Restart();
         LogCapture log;
-        d.Load(bad);
-        EXPECT_EQ(d.ToJson(), before) << bad.substr(0, 60);
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << bad.substr(0, 60);
+        EXPECT_EQ(GameData::data().coins, c.coins + 6);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.db.data-rejected-2"));
+        std::filesystem::remove(copy);
+    }
+}
+
+TEST_F(GameDataTest, ARecordStoredAsANumberIsKeptAsideAndTheDefaultsTaken) {
+    Prefs::SetInt("data", 5000);
+    Restart();
+    LogCapture log;
+    EXPECT_EQ(GameData::data().coins, 1200);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "the stored record is a number (5000)"));
+    std::ifstream in(dir_ / "prefs.db.data-rejected-1");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "5000");
+}
+
+TEST_F(GameDataTest, ARecordLoadedOverALiveOneReplacesOnlyTheGoodMembers) {
+    GameData::Data d{GameData::Data::Blank{}};
+    d.coins = 42;
+    d.score = 11;
+    LogCapture log;
+    EXPECT_FALSE(d.Load("{\"coins\":\"abc\",\"score\":12,\"vehicles\":[1,{\"isUnlocked\":1}]}"));
+    EXPECT_EQ(d.coins, 42);
+    EXPECT_EQ(d.score, 12);
+    EXPECT_EQ(d.vehicles[1].isUnlocked, 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);  // "coins" and "vehicles[0]"
+    EXPECT_TRUE(d.Load("{\"coins\":\"300\"}"));  // a quoted number is a number
+    EXPECT_EQ(d.coins, 300);
+}
+
+TEST_F(GameDataTest, BadSettingsTakeTheirDefaultsAndAreKeptAside) {
+    struct Case {
+        std::function<void()> store;
+        int controls;
+        bool sound;
+        const char* kept;  // the line of the copy kept aside; empty for none
+    };
+    const std::vector<Case> cases = {
+        {[] { Prefs::SetString("controls", "abc"); }, 2, true, "controls = \"abc\"\n"},
+        {[] { Prefs::SetInt("controls", 7); }, 2, true, "controls = 7\n"},
+        {[] { Prefs::SetInt("controls", -1); }, 2, true, "controls = -1\n"},
+        {[] { Prefs::SetFloat("controls", 1.0f); }, 2, true, "controls = 1.0\n"},
+        {[] { Prefs::SetString("sound", "0"); }, 2, true, "sound = \"0\"\n"},
+        {[] { Prefs::SetInt("sound", 5); }, 2, false, ""},  // any int but 1 is off
+        {[] { Prefs::SetInt("controls", 0); }, 0, true, ""},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        Prefs::DeleteAll();
+        cases[i].store();
+        Restart();
+        LogCapture log;
+        GameData::EnsureInitialized();
+        EXPECT_EQ(GameData::controlsType, cases[i].controls);
+        EXPECT_EQ(GameData::isSound, cases[i].sound);
+        const auto copy = dir_ / "prefs.db.settings-rejected-1";
+        EXPECT_EQ(std::filesystem::exists(copy), *cases[i].kept != '\0');
+        EXPECT_EQ(log.Count(LogLevel::Warning), *cases[i].kept != '\0' ? 2 : 0);  // the value, and the copy
+        if (*cases[i].kept != '\0') {
+            std::ifstream in(copy);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cases[i].kept);
+            std::filesystem::remove(copy);
+        }
     }
 }
 

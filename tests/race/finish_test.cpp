@@ -19,29 +19,6 @@ using engine::testing::World;
 
 // ---- fakes of the pieces the handlers reach through seams ----
 
-class RecordingTween : public IEndPanelTween {
-public:
-    struct Call {
-        Ref<GameObject> target;
-        Vector3 scale;
-        float seconds;
-        PanelEase ease;
-        Ref<GameObject> notify;
-        std::string onComplete;
-    };
-    std::vector<Call> calls;
-
-    void ScaleTo(GameObject& target, const Vector3& scale, float seconds, PanelEase ease, GameObject& notify,
-                 const std::string& onComplete) override {
-        calls.push_back({&target, scale, seconds, ease, &notify, onComplete});
-    }
-    void Complete(size_t i) {
-        Call& c = calls.at(i);
-        c.target->transform().SetLocalScale(c.scale);
-        c.notify->SendMessage(c.onComplete);
-    }
-};
-
 class RecordingRemoteCalls : public IRemoteCallSender {
 public:
     struct Call {
@@ -277,7 +254,6 @@ protected:
     }
     static void ResetFinishStatics() {
         CentralVariables::ResetForTests();
-        EndPanelTweenLink::ResetForTests();
         RemoteCallLink::ResetForTests();
     }
     // A fresh run for a case of a table.
@@ -692,8 +668,6 @@ TEST_F(FinishTest, MainEndSequenceBringsThePanelInAndTheTutorialWhileTheRaceGoes
         SCOPED_TRACE("tutorial " + std::to_string(tutorial));
         ResetAll();
         Prefs::SetInt(GameData::TUTORIALKEY, tutorial);
-        auto tween = std::make_shared<RecordingTween>();
-        EndPanelTweenLink::Set(tween);
         GlobalVariables::isGameEnd = true;
         GlobalVariables::isPause = true;
         LogCapture log;
@@ -718,24 +692,21 @@ TEST_F(FinishTest, MainEndSequenceBringsThePanelInAndTheTutorialWhileTheRaceGoes
         EXPECT_TRUE(log.Has(LogLevel::Info, "EndAfterDelay"));
         EXPECT_TRUE(s.panel.place->gameObject().activeSelf());
         EXPECT_TRUE(s.panel.hud->activeSelf());
-        EXPECT_TRUE(tween->calls.empty()) << "the panel waits a second";
+        EXPECT_FALSE(s.panel.panel->activeSelf()) << "the panel waits a second";
 
         world.RunFor(1.0f);
         EXPECT_FALSE(s.panel.hud->activeSelf());
         EXPECT_FALSE(s.panel.place->gameObject().activeSelf());
         EXPECT_TRUE(s.panel.panel->activeSelf());
-        ASSERT_EQ(tween->calls.size(), 1u);
-        const RecordingTween::Call& call = tween->calls[0];
-        EXPECT_EQ(call.target.Get(), s.panel.panel.Get());
-        EXPECT_EQ(call.scale, Vector3::one());
-        EXPECT_FLOAT_EQ(call.seconds, 0.7f);
-        EXPECT_EQ(call.ease, PanelEase::OutBounce);
-        EXPECT_EQ(call.notify.Get(), &s.handler->gameObject());
-        EXPECT_EQ(call.onComplete, "StopGamePlay");
-        tween->Complete(0);
+        // It grows in from nothing over 0.7 s with a bounce: a tenth of a second in it is small.
+        const float early = s.panel.panel->transform().localScale().x;
+        EXPECT_GT(early, 0.0f);
+        EXPECT_LT(early, 0.5f);
+        world.RunFor(0.6f);
+        EXPECT_EQ(s.panel.panel->transform().localScale(), Vector3::one());
         EXPECT_EQ(Time::timeScale(), 1.0f) << "the race goes on behind the main panel";
 
-        world.RunFor(0.8f);
+        world.RunFor(0.2f);
         EXPECT_FALSE(s.panel.black->activeSelf()) << "the tutorial waits two seconds after the rewards";
         world.RunFor(0.2f);
         EXPECT_EQ(s.panel.black->activeSelf(), tutorial == 1);
@@ -781,8 +752,6 @@ TEST_F(FinishTest, OnlineFinishTellsTheOtherPlayersOnceThroughTheCarsNetworkView
 }
 
 TEST_F(FinishTest, DesertEndSequenceRunsOnceHoweverManyPlayerCollidersCrossTheLine) {
-    auto tween = std::make_shared<RecordingTween>();
-    EndPanelTweenLink::Set(tween);
     GameData::data().coins = 1000;
     World world(0.02f);
     auto me = Racer("me", 50, true, true);
@@ -833,26 +802,34 @@ TEST_F(FinishTest, DesertEndSequenceRunsOnceHoweverManyPlayerCollidersCrossTheLi
     EXPECT_TRUE(GlobalVariables::isGameEnd);
     EXPECT_EQ(GameData::data().coins, 1000 + 10) << "one reward";
     world.RunFor(1.0f);
-    ASSERT_EQ(tween->calls.size(), 1u) << "one end panel";
+    EXPECT_TRUE(s.panel.panel->activeSelf()) << "one end panel";
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    tween->Complete(0);
+    world.RunFor(0.7f);
+    EXPECT_EQ(s.panel.panel->transform().localScale(), Vector3::one());
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the desert freezes once the panel is in";
 }
 
-TEST_F(FinishTest, WithoutATweenEngineThePanelComesInAtOnceAndTheDesertStillFreezes) {
-    LogCapture log;
+TEST_F(FinishTest, TheDesertFreezesOnlyWhenItsPanelHasGrownInAndStaysFrozen) {
     World world(0.02f);
     auto me = Racer("me", 50, true, true);
     DesertScene s;
     world.AddScene("Race", [&](Scene&) { BuildDesert({{me}, me}, s); });
     world.Load("Race");
     FinishDesert(world, s);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
+    std::vector<float> scales;
+    world.RunUntil([&] {
+        scales.push_back(s.panel.panel->transform().localScale().x);
+        return Time::timeScale() == 0.0f;
+    }, 3.0f);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(s.panel.panel->transform().localScale(), Vector3::one());
+    // The bounce: the scale comes up to full size early, falls back, and settles there at the end.
+    const auto full = std::find_if(scales.begin(), scales.end(), [](float x) { return x > 0.95f; });
+    ASSERT_NE(full, scales.end());
+    EXPECT_TRUE(std::any_of(full, scales.end(), [](float x) { return x < 0.8f; }));
     world.RunFor(1.0f);
-    EXPECT_TRUE(s.panel.panel->activeSelf());
     EXPECT_EQ(s.panel.panel->transform().localScale(), Vector3::one());
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_TRUE(log.HasContaining(LogLevel::Info, "no tween engine is linked"));
 }
 
 // ---- races of kinematic test cars ----
@@ -937,6 +914,8 @@ TEST_F(FinishTest, DesertRaceEndsOnlyAtTheFinalCrossingAndThenFreezes) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     world.RunFor(1.1f);
     EXPECT_TRUE(panel.panel->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "the panel is still growing in";
+    world.RunFor(0.7f);
     EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 

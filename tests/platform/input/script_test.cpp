@@ -216,4 +216,29 @@ TEST(InputScript, AClickMayStartAnotherScript) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"first", "second", "third"}));
 }
 
+// Taps queued all at once are seen one after another, two frames each, in order; a finger held
+// down before them is not kept waiting behind them, and its touch ends when its script says.
+TEST(InputScript, ManyTapsQueuedAtOnceAreSeenInTurnWithoutHoldingUpAnotherFinger) {
+    engine::testing::World world(0.02f);
+    InputScript s;
+    s.TouchDown(0.0, 10, 10, 1);
+    constexpr int kTaps = 200;
+    for (int i = 0; i < kTaps; ++i) s.TouchDown(0.0, float(100 + i), 50).TouchUp(0.0, float(100 + i), 50);
+    s.TouchUp(0.5, 10, 10, 1);
+    InputScriptPlayer::Current().Play(std::move(s));
+    std::vector<float> tapsBegun;
+    long heldEnded = -1;
+    for (long frame = 1; frame <= 2 * kTaps + 10; ++frame) {
+        world.Step();
+        for (const Touch& t : Input::touches()) {
+            if (t.position.y == 50 && t.phase == TouchPhase::Began) tapsBegun.push_back(t.position.x);
+            if (t.position.y == 10 && t.phase == TouchPhase::Ended) heldEnded = frame;
+        }
+    }
+    ASSERT_EQ(tapsBegun.size(), size_t(kTaps));
+    for (int i = 0; i < kTaps; ++i) EXPECT_EQ(tapsBegun[size_t(i)], float(100 + i));
+    // Let go at 0.5 s: seen in the frame after the 25th boundary.
+    EXPECT_EQ(heldEnded, 26);
+}
+
 }  // namespace
