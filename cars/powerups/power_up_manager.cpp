@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderers.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/controls.h"
 
 using engine::GameObject;
@@ -132,9 +133,23 @@ void PowerUpManager::ActivateSpecificPowerUp(int type) {
     }
 }
 
-void PowerUpManager::AnimateButton(GameObject&) {}
+void PowerUpManager::AnimateButton(GameObject& button) {
+    pulsed_ = button;
+    engine::TweenOptions grow;
+    grow.time = kPulseGrowSeconds;
+    grow.onComplete = "AnimateButtonCallback";
+    grow.onCompleteTarget = gameObject();
+    engine::Tween::ScaleTo(button, kPulseScale, grow);
+}
 
-void PowerUpManager::AnimateButtonCallback() {}
+void PowerUpManager::AnimateButtonCallback() {
+    GameObject* button = pulsed_.Get();
+    if (!button) return;
+    engine::TweenOptions settle;
+    settle.time = kPulseSettleSeconds;
+    settle.ease = engine::Ease::OutBounce;
+    engine::Tween::ScaleTo(*button, 1.0f, settle);
+}
 
 engine::Button* PowerUpManager::ShownTutorialButton() const {
     const GameObject* o = blank.Get();

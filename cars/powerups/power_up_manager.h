@@ -14,6 +14,10 @@
 class PowerUpManager : public engine::Behaviour, public cars::IPowerUps, public cars::IPowerUpButtons {
 public:
     static constexpr float kRollSeconds = 2.3f;
+    // The button pulse: up to 1.3 times its size in 0.1 s, then back with a bounce in 0.5 s.
+    static constexpr float kPulseScale = 1.3f;
+    static constexpr float kPulseGrowSeconds = 0.1f;
+    static constexpr float kPulseSettleSeconds = 0.5f;
     static constexpr const char* kEmptyNitroLine = "Plaese fill the Nitro to boost your speed .... (:  ";
 
     // The earlier set of power-ups, kept for ActivateSpecificPowerUp.
@@ -63,6 +67,7 @@ public:
 private:
     void ShowKind(int kind);
     int selected_ = 0;
+    engine::Ref<engine::GameObject> pulsed_;
 };
 
 class PowerUps : public engine::Behaviour {

@@ -53,10 +53,10 @@ constexpr TrapButton kTrapButtons[] = {{"Bomb", PlayerManagerScript::kBomb},
                                        {"Spikes", PlayerManagerScript::kSpikeTrap},
                                        {"Oil", PlayerManagerScript::kOilSpill}};
 
-void BuildTrapButton(GameObject& panel, Velomark::PowerUpHud& hud, const TrapButton& b, float y) {
+void BuildTrapButton(GameObject& panel, Velomark::PowerUpHud& hud, const TrapButton& b, float y, const PowerUpIcons& icons) {
     GameObject& button = CreateUiElement(panel, b.name, Vector2(kTrapX, y), Vector2(kTrapSize, kTrapSize));
     Image& icon = button.AddComponent<Image>();
-    icon.sprite = PowerUpIcon(b.kind);
+    icon.sprite = icons[static_cast<size_t>(b.kind)];
     button.AddComponent<engine::Button>().onClick.AddBinding(hud, "TrapPress", std::any(b.kind));
 
     GameObject& ringObject = CreateUiElement(button, "CooldownRing", Vector2(0.0f, 0.0f), Vector2(kTrapSize, kTrapSize));
@@ -93,7 +93,7 @@ GameObject& Cover(GameObject& parent, const std::string& name, Color color) {
 
 }  // namespace
 
-PowerUpHudParts BuildPowerUpHud(GameObject& canvas, PlayerManagerScript& hub) {
+PowerUpHudParts BuildPowerUpHud(GameObject& canvas, PlayerManagerScript& hub, const PowerUpIcons& icons) {
     PowerUpHudParts parts;
 
     GameObject& deploy = CreateUiElement(canvas, "PowerUpDeploy", kDeployAt, Vector2(kDeploySize, kDeploySize));
@@ -119,7 +119,7 @@ PowerUpHudParts BuildPowerUpHud(GameObject& canvas, PlayerManagerScript& hub) {
     auto& traps = panel.AddComponent<Velomark::PowerUpHud>();
     float y = kTrapTopY;
     for (const TrapButton& b : kTrapButtons) {
-        BuildTrapButton(panel, traps, b, y);
+        BuildTrapButton(panel, traps, b, y, icons);
         y -= kTrapGap;
     }
     // Brought in by Race_UI 3 s after "GO!".
@@ -145,12 +145,12 @@ PowerUpHudParts BuildPowerUpHud(GameObject& canvas, PlayerManagerScript& hub) {
     manager.black = black;
     manager.blank = blank;
     manager.tutorialmsg = message.gameObject();
-    manager.bombSprite = PowerUpIcon(PlayerManagerScript::kBomb);
-    manager.iceCubeSprite = PowerUpIcon(PlayerManagerScript::kIceShot);
-    manager.nitroSprite = PowerUpIcon(PlayerManagerScript::kNitro);
-    manager.trapSprite = PowerUpIcon(PlayerManagerScript::kSpikeTrap);
-    manager.oilSpilSprite = PowerUpIcon(PlayerManagerScript::kOilSpill);
-    manager.rocketSprite = PowerUpIcon(PlayerManagerScript::kRocket);
+    manager.bombSprite = icons[PlayerManagerScript::kBomb];
+    manager.iceCubeSprite = icons[PlayerManagerScript::kIceShot];
+    manager.nitroSprite = icons[PlayerManagerScript::kNitro];
+    manager.trapSprite = icons[PlayerManagerScript::kSpikeTrap];
+    manager.oilSpilSprite = icons[PlayerManagerScript::kOilSpill];
+    manager.rocketSprite = icons[PlayerManagerScript::kRocket];
 
     parts.manager = manager;
     parts.trapButtons = traps;

@@ -10,7 +10,11 @@
 //                                StockText and CooldownRing (Poweruptimer)
 //     PowerUpTutorial      the first roll's overlay: Black, Message, Blank (the button that
 //                          closes it), and PowerUpManager on this object
+#include <array>
+#include <memory>
+
 #include "platform/core/engine.h"
+#include "platform/ui/sprite.h"
 
 class PlayerManagerScript;
 class PowerUpManager;
@@ -28,6 +32,9 @@ struct PowerUpHudParts {
     engine::Ref<engine::GameObject> panel;
 };
 
-PowerUpHudParts BuildPowerUpHud(engine::GameObject& canvas, PlayerManagerScript& hub);
+// The kinds' icons by power-up kind index (0 bomb .. 5 rocket), as the race screen draws them.
+using PowerUpIcons = std::array<std::shared_ptr<const engine::Sprite>, 6>;
+
+PowerUpHudParts BuildPowerUpHud(engine::GameObject& canvas, PlayerManagerScript& hub, const PowerUpIcons& icons);
 
 }  // namespace cars

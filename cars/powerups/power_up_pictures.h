@@ -1,7 +1,7 @@
 #pragma once
-// The pictures of the power-ups, drawn in code so the game needs no image files: one icon per
-// power-up kind for the deploy and trap buttons, the crosshair of the aimed kinds, the cooldown
-// ring, and the "?" face of the power-up box and of the HUD's spinning cube.
+// The power-up pieces' own pictures, drawn in code so the game needs no image files: the
+// crosshair of the aimed kinds, the cooldown ring, and the "?" face of the power-up box and of
+// the HUD's spinning cube. The kinds' own icons come with the race screen's button pictures.
 #include <memory>
 
 #include "platform/ui/sprite.h"
@@ -9,8 +9,6 @@
 
 namespace cars {
 
-// Kinds 0 bomb, 1 ice shot, 2 nitro, 3 spike trap, 4 oil spill, 5 rocket; null for any other.
-std::shared_ptr<const engine::Sprite> PowerUpIcon(int kind);
 std::shared_ptr<const engine::Sprite> AimIconPicture();
 // A full ring, for radial fills.
 std::shared_ptr<const engine::Sprite> CooldownRingPicture();

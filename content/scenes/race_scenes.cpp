@@ -135,6 +135,12 @@ Velomark::FinishPointHandler& BuildEndPanel(GameObject& root) {
     return handler;
 }
 
+// The power-up kinds' pictures, in kind order (0 bomb .. 5 rocket).
+cars::PowerUpIcons PowerUpIcons() {
+    return {icons::bombSprite(), icons::iceCubeSprite(), icons::nitroSprite(),
+            icons::trapSprite(), icons::oilSpilSprite(), icons::rocketSprite()};
+}
+
 // The end panel's buttons restart the race or leave for the menu through the pause screen.
 void BindEndPanelButtons(Velomark::FinishPointHandler& handler, engine::Behaviour& screens) {
     if (GameObject* restart = handler.restartBtn.Get()) restart->GetComponent<Button>()->onClick.AddBinding(screens, "RestartGame");
@@ -263,7 +269,7 @@ void BuildScenePart(GameObject& root, RaceCars who) {
         hub._RaceManager = &manager;
         GameObject& controls = CreateChild(*raceHud.canvas, "HUD");
         BuildDrivingControls(controls, hub);
-        const cars::PowerUpHudParts powerUps = cars::BuildPowerUpHud(*raceHud.canvas, hub);
+        const cars::PowerUpHudParts powerUps = cars::BuildPowerUpHud(*raceHud.canvas, hub, PowerUpIcons());
         if (Velomark::Race_UI* ui = raceHud.ui.Get()) ui->powerups = powerUps.panel;
         CreateChild(carManager, "AiTargets").AddComponent<AiTrackTargets>();
         CreateChild(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();

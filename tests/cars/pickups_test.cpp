@@ -11,7 +11,7 @@
 #include "cars/powerups/pickup_templates.h"
 #include "cars/powerups/power_up_manager.h"
 #include "cars/powerups/power_up_panel.h"
-#include "cars/powerups/power_up_pictures.h"
+#include "content/icons/button_icons.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/canvas.h"
 #include "race/hud/hud_popups.h"
@@ -21,6 +21,12 @@
 
 namespace carstest {
 namespace {
+
+cars::PowerUpIcons Icons() {
+    namespace icons = content::icons;
+    return {icons::bombSprite(), icons::iceCubeSprite(), icons::nitroSprite(),
+            icons::trapSprite(), icons::oilSpilSprite(), icons::rocketSprite()};
+}
 
 class RecordingTrapUser : public Behaviour, public cars::IAiTrapUser {
 public:
@@ -56,7 +62,7 @@ protected:
         GameObject& canvas = GameObject::Create("RaceHud");
         canvas.AddComponent<RectTransform>();
         canvas.AddComponent<Canvas>();
-        parts = cars::BuildPowerUpHud(canvas, race->hub());
+        parts = cars::BuildPowerUpHud(canvas, race->hub(), Icons());
         GameObject& screens = GameObject::Create("RaceScreens");
         auto& desert = screens.AddComponent<Velomark::DesertUIManager>();
         GameObject& popup = GameObject::Create("CoinPopup");
@@ -118,7 +124,7 @@ TEST_F(PickUpsTest, ABoxRollsForTwoPointThreeSecondsAndComesBackAfterThree) {
     EXPECT_FALSE(Rolling());
     ASSERT_TRUE(DeployShown());
     const int kind = manager().selectedPowerUp();
-    EXPECT_EQ(manager().deployButton->sprite, cars::PowerUpIcon(kind));
+    EXPECT_EQ(manager().deployButton->sprite, Icons()[static_cast<size_t>(kind)]);
     EXPECT_FALSE(BoxShown(box)) << "2.3 s";
     world().RunFor(0.64f);
     EXPECT_FALSE(BoxShown(box)) << "2.96 s";
@@ -257,7 +263,7 @@ TEST_F(PickUpsTest, EveryKindGetsItsPictureAndOnlyTheAimedKindsTheAimIcon) {
         ASSERT_GE(kind, 0);
         ASSERT_LE(kind, 5);
         seen.insert(kind);
-        EXPECT_EQ(manager().deployButton->sprite, cars::PowerUpIcon(kind));
+        EXPECT_EQ(manager().deployButton->sprite, Icons()[static_cast<size_t>(kind)]);
         EXPECT_EQ(AimShown(), kind == PlayerManagerScript::kIceShot || kind == PlayerManagerScript::kRocket) << kind;
     }
     EXPECT_EQ(seen.size(), 6u) << "six kinds, uniformly";
@@ -300,6 +306,25 @@ TEST_F(PickUpsTest, TheHudsTrapButtonsPassTheirOwnKindToTheHub) {
     EXPECT_TRUE(log.HasContaining(LogLevel::Info, "\"Traps/IceShoot\"")) << "the hub fired an ice shot";
     EXPECT_EQ(panel.transform().Find("Ice/StockText")->gameObject().GetComponent<Text>()->text, "1");
     EXPECT_TRUE(panel.transform().Find("Oil/CooldownRing")->gameObject().activeSelf()) << "every ring runs";
+}
+
+TEST_F(PickUpsTest, TheEarlierNitroPowerUpFillsTheTankAndPulsesTheNitroButton) {
+    Start();
+    GameObject& button = *race->nitro;
+    race->hub()._Nitro = 0.2f;
+    manager().ActivateSpecificPowerUp(PowerUpManager::NITRO);
+    EXPECT_FLOAT_EQ(race->hub()._Nitro, 1.0f);
+    world().RunFor(0.1f);
+    EXPECT_NEAR(button.transform().localScale().x, 1.3f, 0.01f) << "up in 0.1 s";
+    world().RunFor(0.3f);
+    EXPECT_LT(button.transform().localScale().x, 1.3f);
+    world().RunFor(0.24f);
+    EXPECT_NEAR(button.transform().localScale().x, 1.0f, 1e-4f) << "back in 0.5 s more";
+    for (int type : {PowerUpManager::SHIELD, PowerUpManager::WEAPON}) {
+        LogCapture log;
+        manager().ActivateSpecificPowerUp(type);
+        EXPECT_TRUE(log.Has(LogLevel::Info, type == PowerUpManager::SHIELD ? "SHIELD" : "WEAPON"));
+    }
 }
 
 // ---- coins ----
