@@ -67,7 +67,9 @@ void BM_ContinuousFireForTenMinutes(benchmark::State& state) {
         state.counters["rss_MB_10s"] = memoryAt10s;
         state.counters["rss_MB_1min"] = memoryAt1min;
         state.counters["rss_MB_10min"] = ResidentMb();
-        state.counters["objects_10min"] = double(FindObjectsOfType<Car_Bullet>(true).size());
+        state.counters["bullets_10min"] = double(FindObjectsOfType<Car_Bullet>(true).size());
+        // Hit sparks of the wall gun's last half second or so, each gone after its burst.
+        state.counters["sparks_10min"] = double(FindObjectsOfType<cars::DestroyAfter>().size());
     }
 }
 BENCHMARK(BM_ContinuousFireForTenMinutes)->Iterations(1)->Unit(benchmark::kSecond);
