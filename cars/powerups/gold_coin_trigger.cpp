@@ -18,8 +18,9 @@ void GoldCoinTrigger::Start() {
 }
 
 void GoldCoinTrigger::Show(bool show) {
+    // The trigger stays on and is not listened to while the coin is away, as the boxes do: a
+    // collider without a body switched off makes the physics rebuild its tree of unmoving ones.
     shown_ = show;
-    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(show);
     for (const auto& o : objs) {
         if (GameObject* part = o.Get()) part->SetActive(show);
     }
@@ -28,6 +29,7 @@ void GoldCoinTrigger::Show(bool show) {
 void GoldCoinTrigger::Respawn() { Show(true); }
 
 void GoldCoinTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (!shown_) return;
     GameObject& root = other.transform().root().gameObject();
     if (other.gameObject().CompareTag("Player")) {
         const PlayerManagerScript* hub = PlayerManagerScript::instance.Get();

@@ -19,7 +19,8 @@ public:
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
-    // Shows the coin again; nothing in the game calls it, so a coin taken stays gone.
+    // Shows the coin again and lets cars take it; nothing in the game calls it, so a coin taken
+    // stays gone.
     void Respawn();
     bool isShown() const { return shown_; }
 

@@ -170,9 +170,11 @@ void PowerUps::Start() {
 }
 
 void PowerUps::Show(bool show) {
+    // The trigger stays on and is not listened to while the box is away: switching a collider
+    // that has no body off and on makes the physics rebuild its tree of every unmoving collider
+    // (a few milliseconds on a track), which a box would do twice for each car through it.
     shown_ = show;
     if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(show);
-    if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(show);
     for (engine::Transform* child : transform().children()) child->gameObject().SetActive(show);
 }
 
@@ -182,6 +184,7 @@ engine::Routine PowerUps::Respawn() {
 }
 
 void PowerUps::OnTriggerEnter(engine::Collider& other) {
+    if (!shown_) return;
     const GameObject& hit = other.gameObject();
     const bool player = hit.CompareTag("Player");
     const bool ai = hit.CompareTag("AI");

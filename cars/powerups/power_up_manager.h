@@ -78,7 +78,7 @@ public:
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
-    // Shown: its renderer and collider on and every child shown.
+    // Shown: its renderer on, every child shown, and cars meeting its trigger take it.
     bool isShown() const { return shown_; }
 
 private:

@@ -87,11 +87,11 @@ protected:
     }
     static bool BoxShown(const GameObject& box) {
         const bool renderer = box.GetComponent<MeshRenderer>()->enabled();
-        const bool collider = box.GetComponent<BoxCollider>()->enabled();
         const bool glow = box.transform().Find("Glow")->gameObject().activeSelf();
-        EXPECT_EQ(renderer, collider);
+        const bool takeable = box.GetComponent<PowerUps>()->isShown();
         EXPECT_EQ(renderer, glow);
-        return renderer && collider && glow;
+        EXPECT_EQ(renderer, takeable);
+        return renderer && glow && takeable;
     }
     bool Rolling() const { return manager().randomizorCube->activeSelf(); }
     bool DeployShown() const { return manager().deployButton->gameObject().activeSelf(); }
@@ -224,6 +224,34 @@ TEST_F(PickUpsTest, WhoTakesTheBoxDecidesWhatItDoes) {
         world().RunFor(3.1f);
         EXPECT_TRUE(BoxShown(box)) << "back after 3 s";
     }
+}
+
+TEST_F(PickUpsTest, ABoxAwayAndACoinTakenAreNotTakenAgain) {
+    Start();
+    GameObject& aiCar = GameObject::Create("AI_Car1");
+    aiCar.SetTag("AI");
+    auto& trapUser = aiCar.AddComponent<RecordingTrapUser>();
+    Collider& aiCollider = aiCar.AddComponent<BoxCollider>();
+    PowerUps& box = *Place(cars::kPowerUpBoxTemplate).GetComponent<PowerUps>();
+    GoldCoinTrigger& coin = *Place(cars::kCoinTemplate, Vector3(520.0f, 50.0f, 500.0f)).GetComponent<GoldCoinTrigger>();
+    world().Step();
+
+    box.OnTriggerEnter(CarCollider());
+    box.OnTriggerEnter(aiCollider);
+    EXPECT_EQ(trapUser.uses, 0) << "the box is away";
+    world().RunFor(3.1f);
+    box.OnTriggerEnter(aiCollider);
+    EXPECT_EQ(trapUser.uses, 1) << "and back";
+
+    coin.OnTriggerEnter(CarCollider());
+    coin.OnTriggerEnter(CarCollider());
+    EXPECT_EQ(Constants::coinsCollected, 1);
+    world().RunFor(5.0f);
+    coin.OnTriggerEnter(CarCollider());
+    EXPECT_EQ(Constants::coinsCollected, 1) << "gone for the race";
+    coin.Respawn();
+    coin.OnTriggerEnter(CarCollider());
+    EXPECT_EQ(Constants::coinsCollected, 2) << "unless shown again";
 }
 
 TEST_F(PickUpsTest, TheFirstRollOfASceneStopsTheGameForItsHintOnlyWhileTheTutorialRuns) {
@@ -372,7 +400,6 @@ TEST_F(PickUpsTest, ACoinCreditsTheLocalPlayerAtOnceAndOtherCarsOnlyTakeItAway) 
         auto* trigger = coin.GetComponent<GoldCoinTrigger>();
         trigger->OnTriggerEnter(*c.collider);
         EXPECT_EQ(!trigger->isShown(), c.takes);
-        EXPECT_EQ(!coin.GetComponent<Collider>()->enabled(), c.takes);
         EXPECT_EQ(!coin.transform().Find("Disc")->gameObject().activeSelf(), c.takes);
         credited += c.credits ? 1 : 0;
         EXPECT_EQ(RewardProperties::Instance().Coin() - balance, c.credits ? 1 : 0);
