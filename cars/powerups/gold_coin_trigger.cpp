@@ -4,6 +4,7 @@
 #include "cars/player_manager.h"
 #include "core/reward_properties.h"
 #include "core/shared_state.h"
+#include "platform/math/saturating.h"
 #include "platform/physics/physics.h"
 #include "race/hud/hud_popups.h"
 #include "race/hud/hud_script.h"
@@ -51,9 +52,8 @@ void GoldCoinTrigger::Credit(GameObject& car) {
     } else {
         log_.Info("no-popup", "no coin popup on the HUD; the pick-up shows nothing");
     }
-    RewardProperties& rewards = RewardProperties::Instance();
-    rewards.SetCoin(rewards.Coin() + 1);
-    ++Constants::coinsCollected;
+    RewardProperties::Instance().AddCoin(1);
+    Constants::coinsCollected = engine::AddToCount(Constants::coinsCollected, 1);
     if (cars::IPickUpSounds* sounds = car.GetInterface<cars::IPickUpSounds>().Get()) {
         sounds->PlayCoinPickUp();
     } else {

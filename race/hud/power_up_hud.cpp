@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_data.h"
+#include "platform/math/saturating.h"
 #include "race/race_seams.h"
 
 namespace Velomark {
@@ -80,7 +81,7 @@ void PowerUpHud::TrapPress(int i) {
     if (const int s = SlotOf(i); s >= 0) {
         const Slot& slot = slots[static_cast<size_t>(s)];
         if (const GameObject* ring = slot.ring.Get(); ring && ring->activeSelf()) return;
-        --*slot.stock;
+        *slot.stock = engine::AddToCount(*slot.stock, -1);
     }
     for (const Slot& slot : slots) {
         if (GameObject* ring = slot.ring.Get()) ring->SetActive(true);

@@ -324,14 +324,19 @@ TEST_F(PickUpsTest, TheHudsTrapButtonsPassTheirOwnKindToTheHub) {
     GameData::data().trapIce = 2;
     GameData::data().trapOil = 1;
     Start();
+    // Stand-ins for the trap templates, so what the hub spawns is seen by the path it asked for.
+    std::vector<std::string> spawned;
+    for (const char* path : {"Traps/BombTrigger", "Traps/IceShoot", "Traps/Trap_Anim", "Traps/OilSpillTrigger",
+                             "Traps/RocketShoot"}) {
+        world().AddTemplate(path, [&spawned, path](GameObject&) { spawned.emplace_back(path); });
+    }
     GameObject& panel = *parts.panel;
     panel.SetActive(true);  // as Race_UI brings it in
     EXPECT_FALSE(panel.transform().Find("Bomb")->gameObject().activeSelf()) << "no bombs in stock";
-    LogCapture log;
     panel.transform().Find("Ice")->gameObject().GetComponent<Button>()->Press();
     EXPECT_EQ(GameData::data().trapIce, 1);
     EXPECT_EQ(GameData::data().trapOil, 1);
-    EXPECT_TRUE(log.HasContaining(LogLevel::Info, "\"Traps/IceShoot\"")) << "the hub fired an ice shot";
+    EXPECT_EQ(spawned, std::vector<std::string>{"Traps/IceShoot"}) << "the hub fired an ice shot and nothing else";
     EXPECT_EQ(panel.transform().Find("Ice/StockText")->gameObject().GetComponent<Text>()->text, "1");
     EXPECT_TRUE(panel.transform().Find("Oil/CooldownRing")->gameObject().activeSelf()) << "every ring runs";
 }
