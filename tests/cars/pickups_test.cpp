@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cars/effects/player_audio_manager.h"
 #include "cars/powerups/gold_coin_trigger.h"
 #include "cars/powerups/pickup_templates.h"
 #include "cars/powerups/power_up_manager.h"
@@ -76,6 +77,9 @@ protected:
         race->world.Step();
         car = race->car();
         ASSERT_NE(car, nullptr);
+        // The recorder stands in for the car's own sound manager, which hears the same calls.
+        if (auto* own = car->GetComponent<PlayerAudioManager>()) Destroy(own);
+        race->world.Step();
         sounds = &car->AddComponent<RecordingSounds>();
     }
     PowerUpManager& manager() const { return *parts.manager; }

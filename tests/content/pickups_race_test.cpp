@@ -11,9 +11,11 @@
 #include "cars/autopilot.h"
 #include "cars/car_seams.h"
 #include "cars/controls.h"
+#include "cars/effects/player_audio_manager.h"
 #include "cars/player_manager.h"
 #include "cars/powerups/gold_coin_trigger.h"
 #include "cars/powerups/power_up_manager.h"
+#include "cars/traps/enemy_traps_controller.h"
 #include "content/scenes/race_scenes.h"
 #include "content/scenes/scene_list.h"
 #include "content/tracks/track_builder.h"
@@ -107,9 +109,13 @@ TEST_P(PickUpsInRaces, TheFieldTakesBoxesAndCoinsAndEveryCarFinishes) {
     Ref<CountingSounds> sounds;
     for (const auto& r : m->ListRacers) {
         GameObject& car = r->me->gameObject();
+        // The counters stand in for the car's own sound manager and trap user, which hear the
+        // same calls; those go at the end of the first frame, before the countdown is over.
         if (r->IsPlayer()) {
+            if (auto* own = car.GetComponent<PlayerAudioManager>()) Destroy(own);
             sounds = &car.AddComponent<CountingSounds>();
         } else {
+            if (auto* own = car.GetComponent<cars::EnemyTrapsController>()) Destroy(own);
             aiUsers.emplace_back(&car.AddComponent<CountingTrapUser>());
         }
     }
