@@ -9,6 +9,7 @@
 #include "cars/vehicle_handling.h"
 #include "core/game_data.h"
 #include "platform/input/input.h"
+#include "platform/ui/controls.h"
 #include "race/race_manager.h"
 
 using engine::Log;
@@ -70,7 +71,25 @@ bool Autopilot::FindPieces() {
     return ready;
 }
 
+void Autopilot::UsePowerUps() {
+    if (!powerUpButtons_) {
+        // The search walks the whole scene, so it is not made every frame.
+        const float now = engine::Time::unscaledTime();
+        if (now < nextPowerUpSearch_) return;
+        nextPowerUpSearch_ = now + 1.0f;
+        powerUpButtons_ = engine::FindInterface<IPowerUpButtons>();
+    }
+    const IPowerUpButtons* buttons = powerUpButtons_.Get();
+    if (!buttons) return;
+    if (engine::Button* hint = buttons->ShownTutorialButton()) {
+        hint->Press();
+    } else if (engine::Button* deploy = buttons->ShownDeployButton()) {
+        deploy->Press();
+    }
+}
+
 void Autopilot::Update() {
+    if (usePowerUps) UsePowerUps();
     if (!FindPieces()) return;
     vehicleHandling& c = *car;
     const engine::Transform& t = c.transform();

@@ -4,6 +4,7 @@
 // take too fast. For tests, benchmarks and headless runs; nothing in the game turns it on.
 #include <vector>
 
+#include "cars/car_seams.h"
 #include "platform/core/engine.h"
 #include "race/track_line.h"
 
@@ -38,6 +39,9 @@ public:
     float brakeLookAhead = 70.0f;
     // Never asks for less than this in a corner (m/s): the brake reverses below 0.1 m/s.
     float minimumCornerSpeed = 6.0f;
+    // Taps the power-up buttons as they come up: the first roll's hint away, then the rolled
+    // power-up into use.
+    bool usePowerUps = true;
 
     void Start() override;
     void Update() override;
@@ -50,6 +54,9 @@ public:
 
 private:
     bool FindPieces();
+    void UsePowerUps();
+    engine::InterfaceRef<IPowerUpButtons> powerUpButtons_;
+    float nextPowerUpSearch_ = 0.0f;
     Velomark::TrackLine line_;
     float allowedSpeed_ = 0.0f;
     float wantedSteering_ = 0.0f;

@@ -10,6 +10,10 @@
 
 #include "platform/core/engine.h"
 
+namespace engine {
+class Button;
+}
+
 namespace cars {
 
 // On an AI buggy's root object: the driver that writes the car's inputs in place of the driving
@@ -56,6 +60,31 @@ public:
     virtual void NitroPressed() = 0;
     // The deploy button goes once its trap has been used.
     virtual void HideDeployButton() = 0;
+};
+
+// On an AI buggy's root object: what it does with a power-up box it drove through (a trap or a
+// shot of its own, a moment later). The box finds it among the parents of the collider it met.
+class IAiTrapUser {
+public:
+    virtual ~IAiTrapUser() = default;
+    virtual void DeployTrap() = 0;
+};
+
+// On the local car: the one-shot pick-up sounds of a coin and of a power-up box.
+class IPickUpSounds {
+public:
+    virtual ~IPickUpSounds() = default;
+    virtual void PlayCoinPickUp() = 0;
+    virtual void PlayPowerUpPickUp() = 0;
+};
+
+// The power-up buttons a player taps, for the autopilot that plays as a player would: each is
+// the button while it is on screen, else null.
+class IPowerUpButtons {
+public:
+    virtual ~IPowerUpButtons() = default;
+    virtual engine::Button* ShownTutorialButton() const = 0;
+    virtual engine::Button* ShownDeployButton() const = 0;
 };
 
 // On a dropped trap or fired shot (or one of its children): it was the local player's.

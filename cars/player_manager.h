@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
+#include "race/race_seams.h"
 
 namespace Velomark {
 class Race_Manager;
@@ -16,7 +17,7 @@ class Race_Manager;
 class vehicleHandling;
 class CharacterAnimationController;
 
-class PlayerManagerScript : public engine::Behaviour {
+class PlayerManagerScript : public engine::Behaviour, public Velomark::ITrapDeployer {
 public:
     // After the race manager, which creates the player's car in its Start.
     static constexpr int kExecutionOrder = 100;
@@ -54,7 +55,7 @@ public:
     void addNitro(int val);
     void burn(float delta);
     void DeployTrap();
-    void DeployTrapFromHud(int i);
+    void DeployTrapFromHud(int i) override;
 
     // The drop point's height and, on a ground hit, the new trap rotation (the car's yaw).
     float GroundHeight();

@@ -84,6 +84,14 @@ struct PlayerSteering {
     static void ResetForTests() { value = 0.0f; }
 };
 
+// The player hub's trap drops by power-up kind (0 bomb .. 5 rocket), as the HUD's trap buttons
+// ask for them.
+class ITrapDeployer {
+public:
+    virtual ~ITrapDeployer() = default;
+    virtual void DeployTrapFromHud(int kind) = 0;
+};
+
 // On "_RaceManager": the piece that brings the player's car back onto the road when its record is
 // flagged out of bounds.
 class IPlayerRespawn {

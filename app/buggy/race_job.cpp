@@ -214,6 +214,7 @@ int RunRaceJob(Runtime& runtime, const RaceRequest& request, float dt) {
     w.Key("place").Int(player ? int(player->RacerStanding()) : 0);
     w.Key("time").Float(player && player->RacerFinished() ? player->RacerTotalTime() : 0.0f);
     w.Key("coins").Int(GameData::data().coins);
+    w.Key("coinsPicked").Int(Constants::coinsCollected);
     w.Key("score").Int(GameData::data().score);
     w.Key("saved").Bool(saved);
     w.EndObject();

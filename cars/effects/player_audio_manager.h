@@ -8,7 +8,10 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 
-class PlayerAudioManager : public engine::Behaviour, public cars::ICarSounds {
+class PlayerAudioManager : public engine::Behaviour,
+                           public cars::ICarSounds,
+                           public cars::ITrapSounds,
+                           public cars::IPickUpSounds {
 public:
     static inline engine::Ref<PlayerAudioManager> instance;
 
@@ -18,15 +21,15 @@ public:
     void Awake() override;
 
     // Each plays its source unless it is already playing.
-    void PlayMissileExplosionSound();
-    void PlayIceExplosionSound();
-    void PlayTrapSound();
+    void PlayMissileExplosionSound() override;
+    void PlayIceExplosionSound() override;
+    void PlayTrapSound() override;
     // On the shared manager's nitro source (instance), from whichever car it is asked.
     void PlayNitroSound() override;
     void StopNitroSound() override;
     // Once over the missile source; pick-ups in a row overlap.
-    void PlayCoinPickUp();
-    void PlayPowerUpPickUp();
+    void PlayCoinPickUp() override;
+    void PlayPowerUpPickUp() override;
 
     static void ResetForTests() { instance.Reset(); }
 };

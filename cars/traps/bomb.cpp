@@ -33,6 +33,7 @@ BombEffect* BombTrigger::VictimEffect() const {
 void BombTrigger::Stick(GameObject& car) {
     victim_ = car;
     if (BombEffect* effect = VictimEffect()) {
+        engine::Log::Info("Bomb stuck to " + car.name());
         effect->ShowAttachedBomb(true);
     } else {
         engine::Log::Warning("BombTrigger: car '" + car.name() + "' has no BombEffect; the bomb does nothing to it");

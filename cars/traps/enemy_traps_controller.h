@@ -4,13 +4,14 @@
 // own use.
 #include <memory>
 
+#include "cars/car_seams.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
 namespace cars {
 
-class EnemyTrapsController : public engine::Behaviour {
+class EnemyTrapsController : public engine::Behaviour, public IAiTrapUser {
 public:
     static constexpr float kMinDelay = 0.5f;
     static constexpr float kMaxDelay = 3.5f;
@@ -30,7 +31,8 @@ public:
     void Awake() override;
     void Update() override;
 
-    void DeployTrap();
+    // A box the car drove through: one use, a random moment later.
+    void DeployTrap() override;
     void DeployTrapWithDelay();
     // Uses one kind now (what the delayed use draws).
     void UseNow(int use);

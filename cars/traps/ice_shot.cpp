@@ -110,7 +110,10 @@ void IceCubeTrap::DisableIceCube() { Thaw(); }
 
 void IceCubeTrap::Freeze() {
     if (engine::Rigidbody* body = CarBody()) {
-        if (!frozen_) ownMass_ = body->mass();
+        if (!frozen_) {
+            ownMass_ = body->mass();
+            engine::Log::Info("Ice block froze " + body->gameObject().name());
+        }
         frozen_ = true;
         body->SetMass(kFrozenMass);
     }

@@ -27,6 +27,7 @@ void OilSpillTriggerController::OnTriggerEnter(Collider& other) {
             auto* handling = car.GetComponent<vehicleHandling>();
             if (!handling) return;
             handling->isOilSpil = true;
+            engine::Log::Info("Oil spill caught " + car.name());
             victim_ = handling;
             PlayTrapSound();
             gameObject().SetActive(false);
@@ -42,6 +43,7 @@ void OilSpillTriggerController::OnTriggerEnter(Collider& other) {
         auto* effect = car.GetComponent<AICarSpillEffect>();
         if (effect) {
             effect->OilSpill = true;
+            engine::Log::Info("Oil spill caught " + car.name());
         } else {
             engine::Log::Warning("OilSpillTriggerController: AI car '" + car.name() + "' has no AICarSpillEffect");
         }

@@ -120,7 +120,10 @@ void TrapCollisionDetection::OnCollisionEnter(engine::Collision& collision) {
     if (player || enemy) {
         if (ITrapSounds* sounds = traps::SoundsOf(car)) sounds->PlayTrapSound();
     }
-    if (player || ai || enemy) Shatter();
+    if (player || ai || enemy) {
+        engine::Log::Info("Spike trap caught " + (car ? car->name() : hit->name()));
+        Shatter();
+    }
     if (ai && isDeployedByPlayer) {
         const auto* spawner = transform().root().gameObject().GetComponent<TrapSpawnerOnline>();
         if (TrapDetailManager* notice = TrapDetailManager::Get()) {

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "cars/traps/trap_detail_manager.h"
+#include "cars/ai/ai_buggy_driver.h"
 #include "cars/ai/random_target_switcher.h"
 #include "cars/ai/respawn.h"
 #include "cars/controls.h"
 #include "cars/player_manager.h"
+#include "cars/powerups/pickup_templates.h"
+#include "cars/powerups/power_up_panel.h"
 #include "cars/templates/buggy_templates.h"
+#include "cars/weapons/weapon_templates.h"
 #include "content/icons/button_icons.h"
 #include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_lighting.h"
@@ -23,6 +27,7 @@
 #include "race/camera/race_camera.h"
 #include "race/hud/race_hud_builder.h"
 #include "race/hud/pause_screen.h"
+#include "race/hud/race_ui.h"
 #include "race/stand_ins/race_stand_ins.h"
 #include "content/scenes/race_tracks.h"
 #include "core/game_data.h"
@@ -130,6 +135,12 @@ Velomark::FinishPointHandler& BuildEndPanel(GameObject& root) {
 
     CreateChild(root, "GameFinishManual").AddComponent<Velomark::GameFinishManual>();
     return handler;
+}
+
+// The power-up kinds' pictures, in kind order (0 bomb .. 5 rocket).
+cars::PowerUpIcons PowerUpIcons() {
+    return {icons::bombSprite(), icons::iceCubeSprite(), icons::nitroSprite(),
+            icons::trapSprite(), icons::oilSpilSprite(), icons::rocketSprite()};
 }
 
 // The end panel's buttons restart the race or leave for the menu through the pause screen.
@@ -262,6 +273,8 @@ void BuildScenePart(GameObject& root, RaceCars who) {
         hub._RaceManager = &manager;
         GameObject& controls = CreateChild(*raceHud.canvas, "HUD");
         BuildDrivingControls(controls, hub);
+        const cars::PowerUpHudParts powerUps = cars::BuildPowerUpHud(*raceHud.canvas, hub, PowerUpIcons());
+        if (Velomark::Race_UI* ui = raceHud.ui.Get()) ui->powerups = powerUps.panel;
         CreateChild(carManager, "AiTargets").AddComponent<AiTrackTargets>();
         CreateChild(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
         cars::BuildTrapNotice(CreateChild(carManager, "TrapDetailManager"), raceHud.canvas->transform());
@@ -308,6 +321,8 @@ engine::TemplateBuilder RaceScenePart(RaceCars who) {
 void RegisterRaceTemplates(engine::Runtime& runtime) {
     RegisterTrackTemplates(runtime);
     runtime.RegisterTemplate(kRaceScenePart, RaceScenePart(RaceCars::Buggies));
+    cars::RegisterPickUpTemplates(runtime);
+    cars::RegisterWeaponTemplates(runtime, InstallAiDriver);
     runtime.RegisterTemplate(kStandInPlayerCar, Velomark::StandInCar({kStandInPlayerSpeed, "Player", "Player"}));
     for (size_t i = 0; i < kStandInAiCars.size(); ++i) {
         runtime.RegisterTemplate(kStandInAiCars[i], Velomark::StandInCar({kStandInAiSpeeds[i], "AI", ""}));
@@ -337,8 +352,8 @@ void BuildRaceScene(engine::Scene& scene) {
     for (const std::string& l : layouts) manager.tracks.push_back(engine::Resources::LoadTemplate(TrackTemplatePath(l)));
     manager.scenePrefab = engine::Resources::LoadTemplate(kRaceScenePart);
     manager.dummycamera = &dummy;
-    // powerUpBoxesPrefab and coinPrefab stay empty until the pick-ups exist; the track set-up
-    // logs that it places none.
+    manager.powerUpBoxesPrefab = engine::Resources::LoadTemplate(cars::kPowerUpBoxTemplate);
+    manager.coinPrefab = engine::Resources::LoadTemplate(cars::kCoinTemplate);
     object.AddComponent<RaceSceneSetup>().trackManager = &manager;
 }
 

@@ -9,10 +9,12 @@
 //     TrackManager            TrackManager, RaceSceneSetup
 //   created at run time:
 //     <layout>(Clone)         the track: "Tracks/<layout>" (race_tracks.h)
+//     PowerUpBox(Clone), GoldCoin(Clone)   one box per power-up spot, the coin rows
 //     RaceScenePart(Clone)
 //       GlobalCarManager      switched on with the race manager, so all below wake after it
 //         RaceHud               the race HUD canvas (race/hud), with HUD: Controls with its three
-//                               layouts and the nitro button
+//                               layouts and the nitro button, and the power-up pieces
+//                               (cars/powerups/power_up_panel.h)
 //         RaceScreens           the pause screen and loading screen
 //         _GameCamera           Camera, Race_Camera, LookAt (tag "MainCamera")
 //         PlayerManager         PlayerManagerScript

@@ -111,6 +111,8 @@ struct Rigidbody::Impl {
     Quaternion lastRotation;
     // Velocities just before the solver ran, for the collision records of that step.
     Vector3 preVelocity, preAngularVelocity, preCenter;
+    // The body's pose as the step began, for sweeping a fast move.
+    btTransform preStep = btTransform::getIdentity();
     unsigned warned = 0;
 
     bool Dynamic() const { return !owner.isKinematic(); }

@@ -287,6 +287,7 @@ void PhysicsWorld::Simulate(float dt) {
     ApplyForces(dt);
     // One fixed step of exactly dt: no internal accumulator, no interpolation.
     dynamics_->stepSimulation(dt, 0, dt);
+    ClampFastMotion();
     WriteBack();
     // Queries until the next step see the bodies where they now are.
     dynamics_->updateAabbs();
@@ -526,6 +527,7 @@ void PhysicsWorld::ApplyForces(float dt) {
         b.preVelocity = FromBt(v);
         b.preAngularVelocity = FromBt(w);
         b.preCenter = FromBt(body.getWorldTransform().getOrigin());
+        b.preStep = body.getWorldTransform();
     }
 }
 

@@ -86,6 +86,9 @@ private:
     void SyncPoses();
     void StepWheels(float dt);
     void ApplyForces(float dt);
+    // Stops a body that moved further in the step than it is thick at the first unmoving
+    // surface it swept through (fast_motion.cpp).
+    void ClampFastMotion();
     void WriteBack();
     void ReinsertAll();
 

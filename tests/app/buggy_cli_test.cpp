@@ -178,7 +178,7 @@ namespace {
 struct RaceOutput {
     std::vector<std::string> rows;
     std::string summary;
-    int place = 0, coins = -1, score = -1;
+    int place = 0, coins = -1, score = -1, coinsPicked = -1;
 };
 
 int JsonInt(const std::string& json, const std::string& key) {
@@ -199,6 +199,7 @@ RaceOutput ParseRace(const std::string& out) {
     r.place = JsonInt(r.summary, "place");
     r.coins = JsonInt(r.summary, "coins");
     r.score = JsonInt(r.summary, "score");
+    r.coinsPicked = JsonInt(r.summary, "coinsPicked");
     return r;
 }
 
@@ -247,8 +248,11 @@ TEST_F(BuggyCli, AOneLapRaceEndsWithThePlayerPaidForThePlace) {
         EXPECT_NE(race.summary.find(",\"saved\":true}"), std::string::npos) << race.summary;
         ASSERT_GE(race.place, 1);
         ASSERT_LE(race.place, 5);
-        const Velomark::PlaceReward reward = Velomark::RewardForPlace(Velomark::FinishRewardTable::Main, race.place, 0);
-        EXPECT_EQ(race.coins, kFirstCoins + reward.credited) << race.summary;
+        // Each coin picked up is credited at once and again in the finish reward.
+        ASSERT_GE(race.coinsPicked, 0) << race.summary;
+        const Velomark::PlaceReward reward =
+            Velomark::RewardForPlace(Velomark::FinishRewardTable::Main, race.place, race.coinsPicked);
+        EXPECT_EQ(race.coins, kFirstCoins + race.coinsPicked + reward.credited) << race.summary;
         EXPECT_EQ(race.score, Velomark::ScoreGain(race.place, reward.coins, c.trackNo)) << race.summary;
     }
 }
@@ -283,8 +287,11 @@ TEST_P(RaceOnEveryTrack, ThePlayerFinishesThreeLapsAndTheRecordShowsThePlace) {
 
     ASSERT_GE(race.place, 1);
     ASSERT_LE(race.place, 5);
-    const Velomark::PlaceReward reward = Velomark::RewardForPlace(Velomark::FinishRewardTable::Main, race.place, 0);
-    EXPECT_EQ(race.coins, kFirstCoins + reward.credited) << race.summary;
+    // The autopilot keeps to the middle of the road, where every coin row has a coin.
+    EXPECT_GT(race.coinsPicked, 0) << race.summary;
+    const Velomark::PlaceReward reward =
+        Velomark::RewardForPlace(Velomark::FinishRewardTable::Main, race.place, race.coinsPicked);
+    EXPECT_EQ(race.coins, kFirstCoins + race.coinsPicked + reward.credited) << race.summary;
     EXPECT_EQ(race.score, Velomark::ScoreGain(race.place, reward.coins, c.track - 1)) << race.summary;
 
     auto store = engine::PrefsStore::Open(dir_);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -192,24 +193,27 @@ TEST_F(BuggyWindow, ARaceChosenOnTheCommandLineLeavesTheStoredBuggyAsItWas) {
 
 // A new player's first race, played only by position: a finger and the mouse tap through the
 // hint that freezes the start, the keys steer and brake, the on-screen pause button pauses and a
-// finger on Resume resumes; once the player is through, the end panel's Main menu button (clicked
-// every few seconds where it will be) leads to the menu. The buggy drives on by itself, and the
-// track puts it back when it strands, so the few key presses need not be a good line.
+// finger on Resume resumes; a tap mid-screen every second (on nothing else) closes the hint of
+// the first power-up box, which freezes the race until it is tapped; once the player is through,
+// the end panel's Main menu button (clicked every few seconds where it will be) leads to the
+// menu. The buggy drives on by itself, and the track puts it back when it strands, so the few
+// key presses need not be a good line.
 TEST_F(BuggyWindow, ANewPlayerPlaysAOneLapRaceByTouchMouseAndKeys) {
     const std::filesystem::path script = dir_ / "play.txt";
     {
+        // Lines by time, as the script reads them.
+        std::multimap<double, std::string> lines = {
+            {1.3, "touch down 640 160"}, {1.4, "touch up 640 160"},  // the hint's three pages
+            {1.8, "mouse move 640 160"}, {1.9, "mouse down 0"}, {2.0, "mouse up 0"}, {2.4, "mouse click 640 160"},
+            {8.0, "key down Left"}, {8.4, "key up Left"}, {12.0, "key down Right"}, {12.3, "key up Right"},  // steer
+            {14.0, "key down Down"}, {14.5, "key up Down"},  // and brake
+            {20.0, "mouse click 1230 560"}, {22.0, "touch down 640 460"}, {22.1, "touch up 640 460"},  // pause, Resume
+        };
+        for (int t = 3; t <= 58; ++t)  // the first power-up's hint, whenever it shows
+            if (t < 19 || t > 23) lines.emplace(t + 0.5, "mouse click 640 300");
+        for (int t = 60; t <= 290; t += 5) lines.emplace(t, "mouse click 770 150");  // the end panel's Main menu
         std::ofstream out(script);
-        out << "# the hint's three pages\n"
-               "1.3 touch down 640 160\n1.4 touch up 640 160\n"
-               "1.8 mouse move 640 160\n1.9 mouse down 0\n2.0 mouse up 0\n"
-               "2.4 mouse click 640 160\n"
-               "# steer and brake\n"
-               "8.0 key down Left\n8.4 key up Left\n12.0 key down Right\n12.3 key up Right\n"
-               "14.0 key down Down\n14.5 key up Down\n"
-               "# the pause button, then Resume\n"
-               "20.0 mouse click 1230 560\n22.0 touch down 640 460\n22.1 touch up 640 460\n"
-               "# the end panel's Main menu button\n";
-        for (int t = 60; t <= 290; t += 5) out << t << " mouse click 770 150\n";
+        for (const auto& [t, line] : lines) out << t << " " << line << "\n";
     }
     const std::string data = (dir_ / "data").string();
     constexpr double kFrameTime = 0.05;
@@ -225,13 +229,14 @@ TEST_F(BuggyWindow, ANewPlayerPlaysAOneLapRaceByTouchMouseAndKeys) {
     EXPECT_EQ(standings.find("Player racing"), std::string::npos) << "the player is through: " << standings;
     EXPECT_NE(r.output.find("Scene loaded: MainMenuScene", finished), std::string::npos) << "the end panel's button";
 
-    // Game time stood still for the hint (until about 2.4 s) and the pause (20 s to 22.1 s).
+    // Game time stood still for the hint (until about 2.4 s), the pause (20 s to 22.1 s) and
+    // the power-up hint (until the next tap, at most a second).
     const size_t at = r.output.rfind("Window: ");
     ASSERT_NE(at, std::string::npos) << r.output;
     const double gameTime = std::atof(r.output.c_str() + r.output.find("frames, ", at) + 8);
     const double frozen = kFrames * kFrameTime - gameTime;
     EXPECT_GT(frozen, 3.0) << r.output.substr(at);
-    EXPECT_LT(frozen, 4.0) << r.output.substr(at);
+    EXPECT_LT(frozen, 5.0) << r.output.substr(at);
 
     // The record's hints were tapped through: the next race is not frozen for them, so its game
     // time reaches 2 s (and the screenshot is taken) well inside 60 frames.

@@ -26,7 +26,7 @@ TEST(CoinCeiling, ARaceWonWithAFullPurseStoresTheLargestBalanceAndScore) {
     }
     // On this race and seed the autopilot brings the player in second, a paid place.
     const buggytest::RunResult r =
-        buggytest::RunBuggy("--headless --race desert:2 --laps 1 --autopilot --seed 1 --data-dir " + dir.string());
+        buggytest::RunBuggy("--headless --race desert:2 --laps 1 --autopilot --seed 2 --data-dir " + dir.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("\"coins\":2147483647"), std::string::npos) << r.output;
     const size_t place = r.output.find("\"place\":");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cars/car_seams.h"
+#include "cars/effects/player_audio_manager.h"
 #include "cars/player_manager.h"
 #include "cars/templates/buggy_templates.h"
 #include "cars/templates/trap_templates.h"
@@ -49,6 +50,8 @@ struct TrapWorld {
     GameObject& Car(cars::BuggyRole role, const Vector3& at, int buggy = 0) {
         const std::string path = role == cars::BuggyRole::Player ? cars::PlayerBuggyPath(buggy) : cars::AIBuggyPath(buggy);
         GameObject* car = Instantiate(Resources::LoadTemplate(path), at, Quaternion::identity());
+        // The recorder stands in for the car's own sound manager, which hears the same calls.
+        if (auto* own = car->GetComponent<PlayerAudioManager>()) Destroy(own);
         car->AddComponent<SoundRecorder>();
         if (role == cars::BuggyRole::Player) hub->Car = car;
         return *car;

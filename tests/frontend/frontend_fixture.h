@@ -66,14 +66,15 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    // The program ends cleanly and starts again on the same data folder.
-    void Restart() {
-        world_.reset();
+    // The program ends cleanly and starts again on the same data folder. `keepScene` leaves the
+    // loaded scene in place, for tests that look at the restarted record through the same screen.
+    void Restart(bool keepScene = false) {
+        if (!keepScene) world_.reset();
         engine::Prefs::Shutdown();
         GameData::ResetForTests();
         RewardProperties::ResetForTests();
         ASSERT_TRUE(engine::Prefs::Open(dir_));
-        FreshWorld();
+        if (!keepScene) FreshWorld();
     }
     void ResetStatics() {
         engine::Prefs::ResetForTests();

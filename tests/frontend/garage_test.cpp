@@ -66,7 +66,7 @@ TEST(ShopRules, PriceLabelsAndTheStrictCoinTest) {
 
 TEST_F(GarageTest, AFreshRecordIsSetUpLockedWithTheShowroomStatsAndSavedAtOnce) {
     Open();
-    Restart();  // what the first-run set-up saved is what a restart finds
+    Restart(/*keepScene=*/true);  // what the first-run set-up saved is what a restart finds
     const GameData::Data& d = GameData::data();
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -315,14 +315,14 @@ TEST_F(GarageTest, AnUpgradeSurvivesARestartOnlyOnceTheRecordIsSaved) {
     rig.garage->OnUpgradeCar(rig.upgradeLabel);
     EXPECT_EQ(RewardProperties::Instance().GetBuggyUpgrade(0), 1);
     Close();
-    Restart();
+    Restart(/*keepScene=*/true);
     EXPECT_EQ(RewardProperties::Instance().GetBuggyUpgrade(0), 0) << "nothing in the garage saves";
     EXPECT_EQ(RewardProperties::Instance().Coin(), 1200);
 
     Open();  // the set-up does not run again: buggy 0 is owned
     rig.garage->OnUpgradeCar(rig.upgradeLabel);
     GameData::data().Save();  // the menu's save point
-    Restart();
+    Restart(/*keepScene=*/true);
     EXPECT_EQ(RewardProperties::Instance().GetBuggyUpgrade(0), 1);
     EXPECT_EQ(RewardProperties::Instance().Coin(), 700);
 }

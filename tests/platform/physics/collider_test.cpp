@@ -317,5 +317,40 @@ TEST_F(ColliderTest, TerrainTrianglesCoverTheFieldFacingUp) {
     EXPECT_NEAR(hit.point.y, 3.0f, 1e-4f);
 }
 
+// A body moving further in one step than it is thick meets a thin unmoving surface where it
+// reaches it and stays above it: a car-shaped slab, its box on a child as the cars have theirs,
+// falling fast onto one-triangle-thick ground.
+struct FastFall {
+    const char* label;
+    Vector3 start;
+    Vector3 velocity;
+};
+void PrintTo(const FastFall& m, std::ostream* os) { *os << m.label; }
+
+class FastFallTest : public PhysicsTest, public ::testing::WithParamInterface<FastFall> {};
+
+TEST_P(FastFallTest, StopsOnTheGroundInsteadOfPassingThrough) {
+    const FastFall& c = GetParam();
+    GameObject::Create("floor").AddComponent<MeshCollider>().sharedMesh = Quad(200);
+    GameObject& car = GameObject::Create("car");
+    car.transform().SetPosition(c.start);
+    GameObject& shell = GameObject::Create("BodyCollider");
+    shell.transform().SetParent(&car.transform(), false);
+    shell.AddComponent<BoxCollider>().size = Vector3(1.6f, 0.6f, 3.4f);
+    auto& body = car.AddComponent<Rigidbody>();
+    body.SetMass(1300.0f);
+    Step();
+    body.SetVelocity(c.velocity);
+    world.RunFor(2.0f);
+    EXPECT_GT(car.transform().position().y, 0.0f) << "above the ground";
+    EXPECT_LT(car.transform().position().y, 1.5f) << "resting on it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Falls, FastFallTest,
+                         ::testing::Values(FastFall{"at 30 m/s", Vector3(0, 3, 0), Vector3(0, -30, 0)},
+                                           FastFall{"at 80 m/s", Vector3(0, 6, 0), Vector3(0, -80, 0)},
+                                           FastFall{"tilted at 60 m/s", Vector3(0, 4, 0), Vector3(20, -60, 5)}),
+                         [](const ::testing::TestParamInfo<FastFall>& info) { return "Case" + std::to_string(info.index); });
+
 }  // namespace
 }  // namespace physicstest
