@@ -101,243 +101,233 @@ void MenuManager::Show(const ObjectRef& panel) {
     if (GameObject* p = panel.Get()) p->SetActive(true);
 }
 
-void MenuManager::Begin(ScreenAnimation* anim) {
-    if (anim) anim->BeginAnimation();
+ScreenAnimation* MenuManager::IntroOf(Intro intro) const {
+    switch (intro) {
+        case Intro::None: return nullptr;
+        case Intro::MainMenu: return mainMenuAnim.Get();
+        case Intro::Environment: return enviMenuAnim.Get();
+        case Intro::Login: return loginAnim.Get();
+        case Intro::PlayerMode: return playerModeAnim.Get();
+        case Intro::RacingMode: return racingModeAnim.Get();
+        case Intro::RaceWithFriendMode: return raceWithFirendModeAnim.Get();
+        case Intro::GlobalRaceMode: return globalraceModeAnim.Get();
+        case Intro::Multiplayer: return multiplayerAnim.Get();
+        case Intro::MainSelection: return mainSelectionAnim.Get();
+        case Intro::TrackSelection: return trackSelectionAnim.Get();
+        case Intro::TrackSelectionDesert: return trackSelectionDesertAnim.Get();
+        case Intro::BuggySelection: return buggySelectionAnim.Get();
+        case Intro::CharacterSelection: return characterSelectionAnim.Get();
+        case Intro::WeaponSelection: return weaponSelectionAnim.Get();
+        case Intro::Setting: return settingAnim.Get();
+    }
+    return nullptr;
 }
 
-void MenuManager::Reset(ScreenAnimation* anim) {
-    if (anim) anim->ResetPositions();
+void MenuManager::StartIntro(Intro intro, IntroStart start) {
+    switch (start) {
+        case IntroStart::Begin:
+            if (ScreenAnimation* a = IntroOf(intro)) a->BeginAnimation();
+            return;
+        case IntroStart::LoginPanel:
+            if (LoginUIAnimation* a = loginAnim.Get()) a->LoginAnimation();
+            return;
+        case IntroStart::RegisterPanel:
+            if (LoginUIAnimation* a = loginAnim.Get()) a->RegisterAnimation();
+            return;
+    }
 }
+
+void MenuManager::Apply(const ScreenChange& change, bool flyCamera) {
+    Click();
+    if (change.pose && flyCamera) Fly(this->*change.pose);
+    for (ScreenChange::Panel panel : change.hidden) Hide(this->*panel);
+    for (Intro intro : change.reset) {
+        if (ScreenAnimation* a = IntroOf(intro)) a->ResetPositions();
+    }
+    if (change.beginBeforeShow) StartIntro(change.begun, change.start);
+    if (change.shown) Show(this->*change.shown);
+    if (!change.beginBeforeShow) StartIntro(change.begun, change.start);
+}
+
+namespace {
+
+using M = MenuManager;
+
+// Leaving for one of the two online modes: the same screens are left from the same pose.
+const std::vector<ScreenChange::Panel> kLeftForOnlineMode = {&M::Main_Menu, &M::Environment_Selection,
+                                                             &M::Player_Mode_Multiplayer, &M::Main_Selection,
+                                                             &M::Racing_Mode_Main};
+const std::vector<Intro> kResetForOnlineMode = {Intro::MainSelection, Intro::RacingMode, Intro::Multiplayer,
+                                                Intro::Environment, Intro::MainMenu};
+
+// Leaving the main selection for one of its three screens, or the map for a track screen.
+const std::vector<ScreenChange::Panel> kLeftMainSelection = {&M::Main_Selection};
+const std::vector<Intro> kResetMainSelection = {Intro::MainSelection};
+const std::vector<ScreenChange::Panel> kLeftForTrack = {&M::Main_Selection, &M::Environment_Selection};
+const std::vector<Intro> kResetForTrack = {Intro::Environment, Intro::MainSelection};
+
+const ScreenChange kToMainMenu{
+    .pose = &M::MainMenu_Pos,
+    .hidden = {&M::Player_Mode_Main, &M::Main_Login_Panel, &M::Settings_Panel, &M::Racing_Mode_Main},
+    .reset = {Intro::Login, Intro::PlayerMode, Intro::RacingMode, Intro::Setting},
+    .shown = &M::Main_Menu,
+    .begun = Intro::MainMenu,
+};
+const ScreenChange kToLogin{
+    .hidden = {&M::Main_Menu, &M::Login_Panel, &M::Register_Panel},
+    .reset = {Intro::MainMenu},
+    .shown = &M::Main_Login_Panel,
+    .begun = Intro::Login,
+};
+const ScreenChange kToLoginPanel{
+    .hidden = {&M::Main_Login_Panel},
+    .reset = {Intro::Login},
+    .shown = &M::Login_Panel,
+    .begun = Intro::Login,
+    .start = IntroStart::LoginPanel,
+};
+const ScreenChange kToRegisterPanel{
+    .hidden = {&M::Main_Login_Panel},
+    .reset = {Intro::Login},
+    .shown = &M::Register_Panel,
+    .begun = Intro::Login,
+    .start = IntroStart::RegisterPanel,
+};
+const ScreenChange kToSettings{
+    .hidden = {&M::Main_Menu},
+    .reset = {Intro::MainMenu},
+    .shown = &M::Settings_Panel,
+    .begun = Intro::Setting,
+};
+const ScreenChange kToStore{.hidden = {&M::Main_Menu}, .reset = {Intro::MainMenu}, .shown = &M::StoreSreen};
+const ScreenChange kToLeaderboard{.hidden = {&M::Main_Menu}, .reset = {Intro::MainMenu}};
+const ScreenChange kToPlayerMode{
+    .pose = &M::Player_Main_Mode_Pos,
+    .hidden = {&M::Main_Menu, &M::Environment_Selection, &M::Player_Mode_Multiplayer, &M::Main_Selection},
+    .reset = {Intro::MainSelection, Intro::Multiplayer, Intro::Environment, Intro::MainMenu},
+    .shown = &M::Player_Mode_Main,
+    .begun = Intro::PlayerMode,
+    .beginBeforeShow = true,
+};
+const ScreenChange kToMultiPlayerMode{
+    .hidden = {&M::Player_Mode_Main},
+    .reset = {Intro::PlayerMode},
+    .shown = &M::Player_Mode_Multiplayer,
+    .begun = Intro::Multiplayer,
+};
+const ScreenChange kToRacingMode{
+    .pose = &M::Player_Main_Mode_Pos,
+    .hidden = {&M::Main_Menu, &M::Environment_Selection, &M::Player_Mode_Multiplayer, &M::Main_Selection,
+               &M::RaceWithScreen_Mode_Main, &M::Global_Racing_Mode_Main},
+    .reset = {Intro::MainSelection, Intro::RaceWithFriendMode, Intro::GlobalRaceMode, Intro::Multiplayer,
+              Intro::Environment, Intro::MainMenu, Intro::PlayerMode},
+    .shown = &M::Racing_Mode_Main,
+    .begun = Intro::RacingMode,
+    .beginBeforeShow = true,
+};
+const ScreenChange kToRaceWithFriendMode{
+    .pose = &M::Player_MultiPlayer_Mode_Pos,
+    .hidden = kLeftForOnlineMode,
+    .reset = kResetForOnlineMode,
+    .shown = &M::RaceWithScreen_Mode_Main,
+    .begun = Intro::RaceWithFriendMode,
+    .beginBeforeShow = true,
+};
+const ScreenChange kToGlobalRaceMode{
+    .pose = &M::Player_MultiPlayer_Mode_Pos,
+    .hidden = kLeftForOnlineMode,
+    .reset = kResetForOnlineMode,
+    .shown = &M::Global_Racing_Mode_Main,
+    .begun = Intro::GlobalRaceMode,
+    .beginBeforeShow = true,
+};
+const ScreenChange kToMainSelection{
+    .pose = &M::Main_Selection_Pos,
+    .hidden = {&M::Environment_Selection, &M::Track_Selection, &M::Track_SelectionDesert, &M::Buggy_Selection,
+               &M::Character_Selection, &M::Weapon_Selection, &M::Player_Mode_Main, &M::Main_Selection},
+    .reset = {Intro::MainSelection, Intro::PlayerMode, Intro::Environment, Intro::TrackSelection,
+              Intro::TrackSelectionDesert, Intro::BuggySelection, Intro::CharacterSelection, Intro::WeaponSelection},
+    .shown = &M::Main_Selection,
+    .begun = Intro::MainSelection,
+};
+const ScreenChange kToEnvironmentSelection{
+    .pose = &M::Environment_Selection_Pos,
+    .hidden = {&M::Player_Mode_Main, &M::Main_Selection, &M::Track_Selection, &M::Track_SelectionDesert,
+               &M::Racing_Mode_Main},
+    .reset = {Intro::Multiplayer, Intro::TrackSelection, Intro::TrackSelectionDesert, Intro::MainSelection,
+              Intro::PlayerMode},
+    .shown = &M::Environment_Selection,
+    .begun = Intro::Environment,
+};
+const ScreenChange kToTrackSelection{
+    .pose = &M::Track_Selection_Pos,
+    .hidden = kLeftForTrack,
+    .reset = kResetForTrack,
+    .shown = &M::Track_Selection,
+    .begun = Intro::TrackSelection,
+};
+const ScreenChange kToTrackSelectionDesert{
+    .pose = &M::Track_Selection_Pos,
+    .hidden = kLeftForTrack,
+    .reset = kResetForTrack,
+    .shown = &M::Track_SelectionDesert,
+    .begun = Intro::TrackSelectionDesert,
+};
+const ScreenChange kToBuggySelection{
+    .pose = &M::Buggy_Selection_One_Pos,
+    .hidden = kLeftMainSelection,
+    .reset = kResetMainSelection,
+    .shown = &M::Buggy_Selection,
+    .begun = Intro::BuggySelection,
+};
+const ScreenChange kToCharacterSelection{
+    .pose = &M::Character_Selection_Two_Pos,
+    .hidden = kLeftMainSelection,
+    .reset = kResetMainSelection,
+    .shown = &M::Character_Selection,
+    .begun = Intro::CharacterSelection,
+};
+const ScreenChange kToWeaponSelection{
+    .pose = &M::Weapon_Selection_Pos,
+    .hidden = kLeftMainSelection,
+    .reset = kResetMainSelection,
+    .shown = &M::Weapon_Selection,
+    .begun = Intro::WeaponSelection,
+};
+
+}  // namespace
 
 void MenuManager::OpenMainMenuScreen() {
-    Click();
-    if (isFirstTime) {
-        isFirstTime = false;
-    } else {
-        Fly(MainMenu_Pos);
-    }
-    Hide(Player_Mode_Main);
-    Hide(Main_Login_Panel);
-    Hide(Settings_Panel);
-    Hide(Racing_Mode_Main);
-    Reset(loginAnim.Get());
-    Reset(playerModeAnim.Get());
-    Reset(racingModeAnim.Get());
-    Reset(settingAnim.Get());
-    Show(Main_Menu);
-    Begin(mainMenuAnim.Get());
+    // The scene's own first main menu keeps the camera where the scene put it.
+    const bool flyCamera = !isFirstTime;
+    isFirstTime = false;
+    Apply(kToMainMenu, flyCamera);
 }
 
-void MenuManager::OpenLoginScreen() {
-    Click();
-    Hide(Main_Menu);
-    Hide(Login_Panel);
-    Hide(Register_Panel);
-    Reset(mainMenuAnim.Get());
-    Show(Main_Login_Panel);
-    Begin(loginAnim.Get());
-}
-
-void MenuManager::Login() {
-    Click();
-    Hide(Main_Login_Panel);
-    Reset(loginAnim.Get());
-    Show(Login_Panel);
-    if (LoginUIAnimation* a = loginAnim.Get()) a->LoginAnimation();
-}
-
-void MenuManager::Register() {
-    Click();
-    Hide(Main_Login_Panel);
-    Reset(loginAnim.Get());
-    Show(Register_Panel);
-    if (LoginUIAnimation* a = loginAnim.Get()) a->RegisterAnimation();
-}
-
-void MenuManager::OpenSettingsScreen() {
-    Click();
-    Hide(Main_Menu);
-    Reset(mainMenuAnim.Get());
-    Show(Settings_Panel);
-    Begin(settingAnim.Get());
-}
-
-void MenuManager::OpenStoreScreen() {
-    Click();
-    Hide(Main_Menu);
-    Reset(mainMenuAnim.Get());
-    Show(StoreSreen);
-}
-
-void MenuManager::OpenLeaderboard() {
-    Click();
-    Hide(Main_Menu);
-    Reset(mainMenuAnim.Get());
-}
-
-void MenuManager::OpenPlayerMode() {
-    Click();
-    Fly(Player_Main_Mode_Pos);
-    Hide(Main_Menu);
-    Hide(Environment_Selection);
-    Hide(Player_Mode_Multiplayer);
-    Hide(Main_Selection);
-    Reset(mainSelectionAnim.Get());
-    Reset(multiplayerAnim.Get());
-    Reset(enviMenuAnim.Get());
-    Reset(mainMenuAnim.Get());
-    Begin(playerModeAnim.Get());
-    Show(Player_Mode_Main);
-}
-
-void MenuManager::OpenMultiPlayerMode() {
-    Click();
-    Hide(Player_Mode_Main);
-    Reset(playerModeAnim.Get());
-    Show(Player_Mode_Multiplayer);
-    Begin(multiplayerAnim.Get());
-}
-
-void MenuManager::OpenRacingMode() {
-    Click();
-    Fly(Player_Main_Mode_Pos);
-    Hide(Main_Menu);
-    Hide(Environment_Selection);
-    Hide(Player_Mode_Multiplayer);
-    Hide(Main_Selection);
-    Hide(RaceWithScreen_Mode_Main);
-    Hide(Global_Racing_Mode_Main);
-    Reset(mainSelectionAnim.Get());
-    Reset(raceWithFirendModeAnim.Get());
-    Reset(globalraceModeAnim.Get());
-    Reset(multiplayerAnim.Get());
-    Reset(enviMenuAnim.Get());
-    Reset(mainMenuAnim.Get());
-    Begin(racingModeAnim.Get());
-    Reset(playerModeAnim.Get());
-    Show(Racing_Mode_Main);
-}
-
-void MenuManager::OpenRaceWithFriendMode() {
-    Click();
-    Fly(Player_MultiPlayer_Mode_Pos);
-    Hide(Main_Menu);
-    Hide(Environment_Selection);
-    Hide(Player_Mode_Multiplayer);
-    Hide(Main_Selection);
-    Hide(Racing_Mode_Main);
-    Reset(mainSelectionAnim.Get());
-    Reset(racingModeAnim.Get());
-    Reset(multiplayerAnim.Get());
-    Reset(enviMenuAnim.Get());
-    Reset(mainMenuAnim.Get());
-    Begin(raceWithFirendModeAnim.Get());
-    Show(RaceWithScreen_Mode_Main);
-}
-
-void MenuManager::OpenGlobalRaceMode() {
-    Click();
-    Fly(Player_MultiPlayer_Mode_Pos);
-    Hide(Main_Menu);
-    Hide(Environment_Selection);
-    Hide(Player_Mode_Multiplayer);
-    Hide(Main_Selection);
-    Hide(Racing_Mode_Main);
-    Reset(mainSelectionAnim.Get());
-    Reset(racingModeAnim.Get());
-    Reset(multiplayerAnim.Get());
-    Reset(enviMenuAnim.Get());
-    Reset(mainMenuAnim.Get());
-    Begin(globalraceModeAnim.Get());
-    Show(Global_Racing_Mode_Main);
-}
+void MenuManager::OpenLoginScreen() { Apply(kToLogin); }
+void MenuManager::Login() { Apply(kToLoginPanel); }
+void MenuManager::Register() { Apply(kToRegisterPanel); }
+void MenuManager::OpenSettingsScreen() { Apply(kToSettings); }
+void MenuManager::OpenStoreScreen() { Apply(kToStore); }
+void MenuManager::OpenLeaderboard() { Apply(kToLeaderboard); }
+void MenuManager::OpenPlayerMode() { Apply(kToPlayerMode); }
+void MenuManager::OpenMultiPlayerMode() { Apply(kToMultiPlayerMode); }
+void MenuManager::OpenRacingMode() { Apply(kToRacingMode); }
+void MenuManager::OpenRaceWithFriendMode() { Apply(kToRaceWithFriendMode); }
+void MenuManager::OpenGlobalRaceMode() { Apply(kToGlobalRaceMode); }
 
 void MenuManager::OpenMainSelectionScreen(bool isMultiplayer) {
     isMultiplayerSelected = isMultiplayer;
     Constants::isMultiplayerSelected = isMultiplayer;
-    Click();
-    Fly(Main_Selection_Pos);
-    for (const ObjectRef* panel : {&Environment_Selection, &Track_Selection, &Track_SelectionDesert, &Buggy_Selection,
-                                   &Character_Selection, &Weapon_Selection, &Player_Mode_Main, &Main_Selection}) {
-        Hide(*panel);
-    }
-    Reset(mainSelectionAnim.Get());
-    Reset(playerModeAnim.Get());
-    Reset(enviMenuAnim.Get());
-    Reset(trackSelectionAnim.Get());
-    Reset(trackSelectionDesertAnim.Get());
-    Reset(buggySelectionAnim.Get());
-    Reset(characterSelectionAnim.Get());
-    Reset(weaponSelectionAnim.Get());
-    Show(Main_Selection);
-    Begin(mainSelectionAnim.Get());
+    Apply(kToMainSelection);
 }
 
-void MenuManager::OpenEnvironmentSelectionScreen() {
-    Click();
-    Fly(Environment_Selection_Pos);
-    Hide(Player_Mode_Main);
-    Hide(Main_Selection);
-    Hide(Track_Selection);
-    Hide(Track_SelectionDesert);
-    Hide(Racing_Mode_Main);
-    Reset(multiplayerAnim.Get());
-    Reset(trackSelectionAnim.Get());
-    Reset(trackSelectionDesertAnim.Get());
-    Reset(mainSelectionAnim.Get());
-    Reset(playerModeAnim.Get());
-    Show(Environment_Selection);
-    Begin(enviMenuAnim.Get());
-}
-
-void MenuManager::OpenTrackSelection() {
-    Click();
-    Fly(Track_Selection_Pos);
-    Hide(Main_Selection);
-    Hide(Environment_Selection);
-    Reset(enviMenuAnim.Get());
-    Reset(mainSelectionAnim.Get());
-    Show(Track_Selection);
-    Begin(trackSelectionAnim.Get());
-}
-
-void MenuManager::OpenTrackSelectionDesert() {
-    Click();
-    Fly(Track_Selection_Pos);
-    Hide(Main_Selection);
-    Hide(Environment_Selection);
-    Reset(enviMenuAnim.Get());
-    Reset(mainSelectionAnim.Get());
-    Show(Track_SelectionDesert);
-    Begin(trackSelectionDesertAnim.Get());
-}
-
-void MenuManager::OpenBuggySelectionPanel() {
-    Click();
-    Fly(Buggy_Selection_One_Pos);
-    Hide(Main_Selection);
-    Reset(mainSelectionAnim.Get());
-    Show(Buggy_Selection);
-    Begin(buggySelectionAnim.Get());
-}
-
-void MenuManager::OpenCharacterSelectionPanel() {
-    Click();
-    Fly(Character_Selection_Two_Pos);
-    Hide(Main_Selection);
-    Reset(mainSelectionAnim.Get());
-    Show(Character_Selection);
-    Begin(characterSelectionAnim.Get());
-}
-
-void MenuManager::OpenWeaponSelectionPanel() {
-    Click();
-    Fly(Weapon_Selection_Pos);
-    Hide(Main_Selection);
-    Reset(mainSelectionAnim.Get());
-    Show(Weapon_Selection);
-    Begin(weaponSelectionAnim.Get());
-}
+void MenuManager::OpenEnvironmentSelectionScreen() { Apply(kToEnvironmentSelection); }
+void MenuManager::OpenTrackSelection() { Apply(kToTrackSelection); }
+void MenuManager::OpenTrackSelectionDesert() { Apply(kToTrackSelectionDesert); }
+void MenuManager::OpenBuggySelectionPanel() { Apply(kToBuggySelection); }
+void MenuManager::OpenCharacterSelectionPanel() { Apply(kToCharacterSelection); }
+void MenuManager::OpenWeaponSelectionPanel() { Apply(kToWeaponSelection); }
 
 void MenuManager::BackButtonClickSound() { GameManager::Instance().ChangeSoundState(GameManager::SoundState::BACK); }
 

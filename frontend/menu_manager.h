@@ -1,11 +1,12 @@
 #pragma once
 // The hub of the menu scene. Every screen change follows one pattern: the click sound, the camera
 // flies to the screen's pose, the screens left are hidden and their intros put back to their start
-// poses, and the new screen is shown with its intro begun. The hub also records the chosen mode
+// poses, and the new screen is shown with its intro begun; each change is a row of data. The hub also records the chosen mode
 // and environment and, once a track is chosen, loads the race behind the loading panel.
 #include <memory>
 #include <string>
 
+#include "frontend/screen_change.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -138,8 +139,10 @@ private:
     void Fly(const ObjectRef& pose);
     static void Hide(const ObjectRef& panel);
     static void Show(const ObjectRef& panel);
-    static void Begin(ScreenAnimation* anim);
-    static void Reset(ScreenAnimation* anim);
+    // `flyCamera` false keeps the camera where it is whatever pose the change names.
+    void Apply(const ScreenChange& change, bool flyCamera = true);
+    void StartIntro(Intro intro, IntroStart start);
+    ScreenAnimation* IntroOf(Intro intro) const;
     void MoveCarousel(int val);
     void StartLoading();
 };

@@ -88,6 +88,38 @@ void ScreenAnimation::PressScale(const ObjectRef& o, float uniform) {
     Tween::ScaleTo(*g, uniform, options);
 }
 
+void ScreenAnimation::MoveAll(std::initializer_list<Slide> slides, float time, const std::string& onCompleteLast) {
+    const Slide* last = slides.size() ? slides.end() - 1 : nullptr;
+    for (const Slide& slide : slides) {
+        MoveTo(*slide.element, *slide.mark, time, &slide == last ? onCompleteLast : std::string());
+    }
+}
+
+void ScreenAnimation::ScaleAll(std::initializer_list<const ObjectRef*> objects, float uniform, float time,
+                               bool bySpeed, const std::string& onCompleteLast) {
+    const ObjectRef* const* last = objects.size() ? objects.end() - 1 : nullptr;
+    for (const ObjectRef* const& o : objects) {
+        ScaleTo(*o, uniform, time, bySpeed, &o == last ? onCompleteLast : std::string());
+    }
+}
+
+void ScreenAnimation::SetScaleAll(std::initializer_list<const ObjectRef*> objects, float uniform) {
+    for (const ObjectRef* o : objects) SetScale(*o, uniform);
+}
+
+ScreenAnimation::StartPoses::StartPoses(std::initializer_list<const ObjectRef*> elements) {
+    poses_.reserve(elements.size());
+    for (const ObjectRef* e : elements) poses_.emplace_back(e, Vector3::zero());
+}
+
+void ScreenAnimation::StartPoses::Take() {
+    for (auto& [element, start] : poses_) start = PositionOf(*element);
+}
+
+void ScreenAnimation::StartPoses::Restore() const {
+    for (const auto& [element, start] : poses_) Place(*element, start);
+}
+
 // ---- main menu ----
 
 void UIAnimationMainMenu::Methods(MethodTable<UIAnimationMainMenu>& m) {
@@ -97,38 +129,26 @@ void UIAnimationMainMenu::Methods(MethodTable<UIAnimationMainMenu>& m) {
     m.Add("ResetAnimationObjects", &UIAnimationMainMenu::ResetAnimationObjects);
 }
 
-void UIAnimationMainMenu::Start() {
-    loginStart_ = PositionOf(LoginButton);
-    coinsStart_ = PositionOf(CoinsButton);
-    battleStart_ = PositionOf(BattleModeButton);
-    racingStart_ = PositionOf(RacingModeButton);
-}
+void UIAnimationMainMenu::Start() { starts_.Take(); }
 
 void UIAnimationMainMenu::BeginAnimation() {
     ScaleTo(Logo, kFinalScale, logoAnimDuration, true);
-    MoveTo(LoginButton, posLoginButton, animDuration);
-    MoveTo(CoinsButton, posCoinsButton, animDuration);
-    MoveTo(BattleModeButton, posBattleMode, animDuration + 0.2f);
-    MoveTo(RacingModeButton, posRacingMode, animDuration + 0.2f, "IconsAnimationMainMenu");
+    MoveAll({{&LoginButton, &posLoginButton}, {&CoinsButton, &posCoinsButton}}, animDuration);
+    MoveAll({{&BattleModeButton, &posBattleMode}, {&RacingModeButton, &posRacingMode}}, animDuration + 0.2f,
+            "IconsAnimationMainMenu");
 }
 
 void UIAnimationMainMenu::IconsAnimationMainMenu() {
-    const float time = animDuration - 0.4f;
-    ScaleTo(SettingsIcon, kFinalScale, time, false);
-    ScaleTo(StoreIcon, kFinalScale, time, false);
-    ScaleTo(LeaderboardIcon, kFinalScale, time, false);
-    ScaleTo(HelpIcon, kFinalScale, time, false, "AnimationComplete");
+    ScaleAll({&SettingsIcon, &StoreIcon, &LeaderboardIcon, &HelpIcon}, kFinalScale, animDuration - 0.4f, false,
+             "AnimationComplete");
 }
 
 void UIAnimationMainMenu::AnimationComplete() { GlobalVariables::isAnimating = false; }
 
 void UIAnimationMainMenu::ResetAnimationObjects() {
     SetScale(Logo, 0.4f);
-    for (const ObjectRef* icon : {&SettingsIcon, &StoreIcon, &LeaderboardIcon, &HelpIcon}) SetScale(*icon, 0.0f);
-    Place(LoginButton, loginStart_);
-    Place(CoinsButton, coinsStart_);
-    Place(BattleModeButton, battleStart_);
-    Place(RacingModeButton, racingStart_);
+    SetScaleAll({&SettingsIcon, &StoreIcon, &LeaderboardIcon, &HelpIcon}, 0.0f);
+    starts_.Restore();
 }
 
 // ---- environment selection ----
@@ -144,38 +164,27 @@ void UIAnimationEnvironmentSelection::Methods(MethodTable<UIAnimationEnvironment
     m.Add("OnReleasedDesert", &UIAnimationEnvironmentSelection::OnReleasedDesert);
 }
 
-void UIAnimationEnvironmentSelection::Start() {
-    coinsStart_ = PositionOf(CoinsButton);
-    backStart_ = PositionOf(BackButton);
-    nextStart_ = PositionOf(NextButton);
-}
+void UIAnimationEnvironmentSelection::Start() { starts_.Take(); }
 
 void UIAnimationEnvironmentSelection::BeginAnimation() {
     ScaleTo(Label, kFinalScale, LogoAnimDuration, false);
-    ScaleTo(ForestEnvironment, kFinalScale, LogoAnimDuration, true);
-    ScaleTo(DesertEnvironment, kFinalScale, LogoAnimDuration, true);
-    MoveTo(CoinsButton, CoinsPosition, animDuration);
-    MoveTo(BackButton, BackPos, animDuration);
-    MoveTo(NextButton, NextPos, animDuration, "IconsAnimation");
+    ScaleAll({&ForestEnvironment, &DesertEnvironment}, kFinalScale, LogoAnimDuration, true);
+    MoveAll({{&CoinsButton, &CoinsPosition}, {&BackButton, &BackPos}, {&NextButton, &NextPos}}, animDuration,
+            "IconsAnimation");
 }
 
 void UIAnimationEnvironmentSelection::IconsAnimation() {
     constexpr float kIconTime = 0.3f;
-    ScaleTo(EnvironmentIcon, kFinalScale, kIconTime, false);
-    ScaleTo(BuggiesIcon, kFinalScale, kIconTime, false);
-    ScaleTo(CharactersIcon, kFinalScale, kIconTime, false);
-    ScaleTo(WeaponsIcon, kFinalScale, kIconTime, false, "AnimationComplete");
+    ScaleAll({&EnvironmentIcon, &BuggiesIcon, &CharactersIcon, &WeaponsIcon}, kFinalScale, kIconTime, false,
+             "AnimationComplete");
 }
 
 void UIAnimationEnvironmentSelection::AnimationComplete() { GlobalVariables::isAnimating = false; }
 
 void UIAnimationEnvironmentSelection::ResetAnimationObjects() {
-    for (const ObjectRef* o : {&Label, &EnvironmentIcon, &BuggiesIcon, &CharactersIcon, &WeaponsIcon}) SetScale(*o, 0.0f);
-    SetScale(ForestEnvironment, 0.4f);
-    SetScale(DesertEnvironment, 0.4f);
-    Place(CoinsButton, coinsStart_);
-    Place(BackButton, backStart_);
-    Place(NextButton, nextStart_);
+    SetScaleAll({&Label, &EnvironmentIcon, &BuggiesIcon, &CharactersIcon, &WeaponsIcon}, 0.0f);
+    SetScaleAll({&ForestEnvironment, &DesertEnvironment}, 0.4f);
+    starts_.Restore();
 }
 
 // ---- track selection ----
@@ -199,9 +208,7 @@ void TrackSelUIAnimation::SetOutline(const ObjectRef& o, bool on) {
 }
 
 void TrackSelUIAnimation::Start() {
-    logoStart_ = PositionOf(Logo);
-    backStart_ = PositionOf(Back_Button);
-    nextStart_ = PositionOf(Next_Button);
+    starts_.Take();
     if (GameObject* next = Next_Button.Get()) next->SetActive(false);
 }
 
@@ -216,20 +223,23 @@ void TrackSelUIAnimation::BeginAnimation() {
     }
 }
 
+void TrackSelUIAnimation::Unpick(const ObjectRef& o, float scale) {
+    SetScale(o, scale);
+    SetOutline(o, false);
+}
+
+void TrackSelUIAnimation::Pick(const ObjectRef& o) {
+    PressScale(o, kSelectedTileScale);
+    SetOutline(o, true);
+    ButtonsAnimation();
+}
+
 void TrackSelUIAnimation::ResetPositions() {
-    for (const ObjectRef* icon : {&Track_Icon_One, &Track_Icon_Two, &Track_Icon_Three}) {
-        SetScale(*icon, kIconScale);
-        SetOutline(*icon, false);
-    }
+    for (const ObjectRef* icon : {&Track_Icon_One, &Track_Icon_Two, &Track_Icon_Three}) Unpick(*icon, kIconScale);
     for (const auto& tile : tracksLockController) {
-        if (!tile) continue;
-        ObjectRef o = &tile->gameObject();
-        SetScale(o, kTileScale);
-        SetOutline(o, false);
+        if (tile) Unpick(&tile->gameObject(), kTileScale);
     }
-    Place(Logo, logoStart_);
-    Place(Back_Button, backStart_);
-    Place(Next_Button, nextStart_);
+    starts_.Restore();
     if (GameObject* next = Next_Button.Get()) next->SetActive(false);
 }
 
@@ -241,18 +251,9 @@ void TrackSelUIAnimation::SelectedTrack(int i) {
     TrackSelectionLockController* chosen = tracksLockController[static_cast<size_t>(i - 1)].Get();
     if (!chosen || chosen->IsLocked) return;
     for (const auto& tile : tracksLockController) {
-        if (!tile || tile.Get() == chosen) continue;
-        ObjectRef o = &tile->gameObject();
-        SetScale(o, kTileScale);
-        SetOutline(o, false);
+        if (tile && tile.Get() != chosen) Unpick(&tile->gameObject(), kTileScale);
     }
-    ObjectRef o = &chosen->gameObject();
-    TweenOptions options;
-    options.time = kPressTime;
-    options.ease = Ease::Linear;
-    Tween::ScaleTo(chosen->gameObject(), kSelectedTileScale, options);
-    SetOutline(o, true);
-    ButtonsAnimation();
+    Pick(&chosen->gameObject());
 }
 
 void TrackSelUIAnimation::ButtonsAnimation() {
@@ -262,18 +263,9 @@ void TrackSelUIAnimation::ButtonsAnimation() {
 
 void TrackSelUIAnimation::SelectIcon(const ObjectRef& icon) {
     for (const ObjectRef* other : {&Track_Icon_One, &Track_Icon_Two, &Track_Icon_Three}) {
-        if (other->Get() == icon.Get()) continue;
-        SetScale(*other, kIconScale);
-        SetOutline(*other, false);
+        if (other->Get() != icon.Get()) Unpick(*other, kIconScale);
     }
-    if (GameObject* g = icon.Get()) {
-        TweenOptions options;
-        options.time = kPressTime;
-        options.ease = Ease::Linear;
-        Tween::ScaleTo(*g, kSelectedTileScale, options);
-    }
-    SetOutline(icon, true);
-    ButtonsAnimation();
+    Pick(icon);
 }
 
 void TrackSelUIAnimation::SelectedTrackOne() { SelectIcon(Track_Icon_One); }
@@ -311,8 +303,7 @@ void MultiPlayerModeUIAnimation::Methods(MethodTable<MultiPlayerModeUIAnimation>
 }
 
 void MultiPlayerModeUIAnimation::Start() {
-    backStart_ = PositionOf(Back_Button);
-    nextStart_ = PositionOf(Next_Button);
+    starts_.Take();
     BeginAnimation();
 }
 
@@ -322,8 +313,7 @@ void MultiPlayerModeUIAnimation::ButtonsAnimation() { MoveTo(Back_Button, Back_P
 
 void MultiPlayerModeUIAnimation::ResetPositions() {
     SetScale(Mode_Panel, 0.4f);
-    Place(Back_Button, backStart_);
-    Place(Next_Button, nextStart_);
+    starts_.Restore();
 }
 
 // ---- player mode ----
@@ -338,8 +328,7 @@ void PlayerModeUIAnimation::Methods(MethodTable<PlayerModeUIAnimation>& m) {
 }
 
 void PlayerModeUIAnimation::ButtonsAnimation() {
-    MoveTo(Back_Button, Back_Pos, AnimDuration);
-    MoveTo(Next_Button, Next_Pos, AnimDuration);
+    MoveAll({{&Back_Button, &Back_Pos}, {&Next_Button, &Next_Pos}}, AnimDuration);
 }
 
 // ---- main selection ----
@@ -350,13 +339,7 @@ void MainSelectionUIAnimation::Methods(MethodTable<MainSelectionUIAnimation>& m)
     m.Add("ButtonsAnimationMainMenu", &MainSelectionUIAnimation::ButtonsAnimationMainMenu);
 }
 
-void MainSelectionUIAnimation::Start() {
-    buggyStart_ = PositionOf(Buggy_Icon);
-    characterStart_ = PositionOf(Character_Icon);
-    weaponStart_ = PositionOf(Weapon_Icon);
-    backStart_ = PositionOf(Back_Button);
-    nextStart_ = PositionOf(Next_Button);
-}
+void MainSelectionUIAnimation::Start() { starts_.Take(); }
 
 void MainSelectionUIAnimation::OnEnable() {
     GameObject* hubObject = GameObject::Find(kMenuManagerObject);
@@ -368,23 +351,17 @@ void MainSelectionUIAnimation::OnEnable() {
 void MainSelectionUIAnimation::BeginAnimation() { ScaleTo(Logo, kLogoScale, LogoAnimDuration, true, "IconsAnimationMainMenu"); }
 
 void MainSelectionUIAnimation::IconsAnimationMainMenu() {
-    MoveTo(Buggy_Icon, Buggies_Pos, AnimDuration);
-    MoveTo(Character_Icon, Character_Pos, AnimDuration);
+    MoveAll({{&Buggy_Icon, &Buggies_Pos}, {&Character_Icon, &Character_Pos}}, AnimDuration);
     MoveTo(Weapon_Icon, Weapon_Pos, AnimDuration + 0.2f);
 }
 
 void MainSelectionUIAnimation::ButtonsAnimationMainMenu() {
-    MoveTo(Back_Button, Back_Pos, AnimDuration);
-    MoveTo(Next_Button, Next_Pos, AnimDuration);
+    MoveAll({{&Back_Button, &Back_Pos}, {&Next_Button, &Next_Pos}}, AnimDuration);
 }
 
 void MainSelectionUIAnimation::ResetPositions() {
     SetScale(Logo, 0.0f);
-    Place(Buggy_Icon, buggyStart_);
-    Place(Character_Icon, characterStart_);
-    Place(Weapon_Icon, weaponStart_);
-    Place(Back_Button, backStart_);
-    Place(Next_Button, nextStart_);
+    starts_.Restore();
 }
 
 // ---- garage ----
@@ -397,11 +374,7 @@ void BuggySelUIAnimation::Methods(MethodTable<BuggySelUIAnimation>& m) {
 }
 
 void BuggySelUIAnimation::Start() {
-    logoStart_ = PositionOf(Logo);
-    textureStart_ = PositionOf(Texture_Panel);
-    buyStart_ = PositionOf(Buy_Button);
-    backStart_ = PositionOf(Back_Button);
-    nextStart_ = PositionOf(Next_Button);
+    starts_.Take();
     BeginAnimation();
 }
 
@@ -420,21 +393,13 @@ void BuggySelUIAnimation::BeginAnimation() {
 }
 
 void BuggySelUIAnimation::ButtonsAnimation() {
-    MoveTo(Buy_Button, Buy_Pos, AnimDuration);
-    MoveTo(Back_Button, Back_Pos, AnimDuration);
-    MoveTo(Next_Button, Next_Pos, AnimDuration);
+    MoveAll({{&Buy_Button, &Buy_Pos}, {&Back_Button, &Back_Pos}, {&Next_Button, &Next_Pos}}, AnimDuration);
     Invoke("PanelsAnimation", 0.2f);
 }
 
 void BuggySelUIAnimation::PanelsAnimation() { MoveTo(Texture_Panel, Texture_Pos, AnimDuration); }
 
-void BuggySelUIAnimation::ResetPositions() {
-    Place(Logo, logoStart_);
-    Place(Texture_Panel, textureStart_);
-    Place(Buy_Button, buyStart_);
-    Place(Back_Button, backStart_);
-    Place(Next_Button, nextStart_);
-}
+void BuggySelUIAnimation::ResetPositions() { starts_.Restore(); }
 
 // ---- driver screen ----
 
@@ -445,13 +410,7 @@ void CharacterSelUIAnimation::Methods(MethodTable<CharacterSelUIAnimation>& m) {
 }
 
 void CharacterSelUIAnimation::Start() {
-    logoStart_ = PositionOf(Logo);
-    specsStart_ = PositionOf(Specs_Panel);
-    textureStart_ = PositionOf(Texture_Panel);
-    buyStart_ = PositionOf(Buy_Button);
-    backStart_ = PositionOf(Back_Button);
-    nextStart_ = PositionOf(Next_Button);
-    customizeStart_ = PositionOf(CustomizePanel);
+    starts_.Take();
     BeginAnimation();
 }
 
@@ -461,27 +420,19 @@ void CharacterSelUIAnimation::BeginAnimation() {
 }
 
 void CharacterSelUIAnimation::ButtonsAnimation() {
-    MoveTo(Buy_Button, Buy_Pos, AnimDuration);
-    MoveTo(Back_Button, Back_Pos, AnimDuration);
-    MoveTo(Next_Button, Next_Pos, AnimDuration);
-    MoveTo(CustomizePanel, CustomizePanel_Pos, AnimDuration);
+    MoveAll({{&Buy_Button, &Buy_Pos},
+             {&Back_Button, &Back_Pos},
+             {&Next_Button, &Next_Pos},
+             {&CustomizePanel, &CustomizePanel_Pos}},
+            AnimDuration);
     Invoke("PanelsAnimation", 0.2f);
 }
 
 void CharacterSelUIAnimation::PanelsAnimation() {
-    MoveTo(Texture_Panel, Texture_Pos, AnimDuration);
-    MoveTo(Specs_Panel, Specs_Pos, AnimDuration);
+    MoveAll({{&Texture_Panel, &Texture_Pos}, {&Specs_Panel, &Specs_Pos}}, AnimDuration);
 }
 
-void CharacterSelUIAnimation::ResetPositions() {
-    Place(Logo, logoStart_);
-    Place(Specs_Panel, specsStart_);
-    Place(Texture_Panel, textureStart_);
-    Place(Buy_Button, buyStart_);
-    Place(Back_Button, backStart_);
-    Place(Next_Button, nextStart_);
-    Place(CustomizePanel, customizeStart_);
-}
+void CharacterSelUIAnimation::ResetPositions() { starts_.Restore(); }
 
 // ---- weapon screen ----
 
@@ -497,9 +448,7 @@ void WeaponSelUIAnimation::Methods(MethodTable<WeaponSelUIAnimation>& m) {
 }
 
 void WeaponSelUIAnimation::Start() {
-    logoStart_ = PositionOf(Logo);
-    backStart_ = PositionOf(Back_Button);
-    nextStart_ = PositionOf(Next_Button);
+    starts_.Take();
     BeginAnimation();
 }
 
@@ -523,8 +472,7 @@ void WeaponSelUIAnimation::IconThreeAnimation() {
 }
 
 void WeaponSelUIAnimation::ButtonsAnimation() {
-    MoveTo(Back_Button, Back_Pos, AnimDuration);
-    MoveTo(Next_Button, Next_Pos, AnimDuration);
+    MoveAll({{&Back_Button, &Back_Pos}, {&Next_Button, &Next_Pos}}, AnimDuration);
 }
 
 void WeaponSelUIAnimation::Pick(const ObjectRef& icon) {
@@ -534,10 +482,8 @@ void WeaponSelUIAnimation::Pick(const ObjectRef& icon) {
 }
 
 void WeaponSelUIAnimation::ResetPositions() {
-    for (const ObjectRef* o : {&Weapon_Icon_One, &Weapon_Icon_Two, &Weapon_Icon_Three}) SetScale(*o, 0.0f);
-    Place(Logo, logoStart_);
-    Place(Back_Button, backStart_);
-    Place(Next_Button, nextStart_);
+    SetScaleAll({&Weapon_Icon_One, &Weapon_Icon_Two, &Weapon_Icon_Three}, 0.0f);
+    starts_.Restore();
 }
 
 // ---- login ----
@@ -551,18 +497,12 @@ void LoginUIAnimation::Methods(MethodTable<LoginUIAnimation>& m) {
     m.Add("ResetRegister", &LoginUIAnimation::ResetRegister);
 }
 
-void LoginUIAnimation::Start() {
-    registerStart_ = PositionOf(Register_Icon);
-    loginStart_ = PositionOf(Login_Icon);
-    offlineStart_ = PositionOf(Offline_Icon);
-}
+void LoginUIAnimation::Start() { starts_.Take(); }
 
 void LoginUIAnimation::BeginAnimation() { ScaleTo(Logo, kFinalScale, LogoAnimDuration, true, "IconsAnimationMainMenu"); }
 
 void LoginUIAnimation::IconsAnimationMainMenu() {
-    MoveTo(Register_Icon, Register_Pos, AnimDuration);
-    MoveTo(Login_Icon, Login_Pos, AnimDuration);
-    MoveTo(Offline_Icon, Offline_Pos, AnimDuration);
+    MoveAll({{&Register_Icon, &Register_Pos}, {&Login_Icon, &Login_Pos}, {&Offline_Icon, &Offline_Pos}}, AnimDuration);
 }
 
 void LoginUIAnimation::LoginAnimation() { ScaleTo(Login_Panel, kFinalScale, AnimDuration, true); }
@@ -570,9 +510,7 @@ void LoginUIAnimation::RegisterAnimation() { ScaleTo(Register_Panel, kFinalScale
 
 void LoginUIAnimation::ResetPositions() {
     SetScale(Logo, kLogoStartScale);
-    Place(Register_Icon, registerStart_);
-    Place(Login_Icon, loginStart_);
-    Place(Offline_Icon, offlineStart_);
+    starts_.Restore();
 }
 
 void SettingUIAnimation::Methods(MethodTable<SettingUIAnimation>& m) {

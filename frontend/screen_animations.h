@@ -3,7 +3,9 @@
 // scene lays them out to their marks, icons pop up one after another. Each screen has one
 // component with the same three kinds of operation: begin the intro, put everything back to the
 // start poses at once, and press effects on tiles. All motion runs on the tween engine.
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -34,6 +36,30 @@ protected:
                  float delay = 0.0f);
     // Press effects: linear, 0.15 s.
     static void PressScale(const ObjectRef& o, float uniform);
+
+    // An element that slides from where the scene lays it out to its mark.
+    struct Slide {
+        const ObjectRef* element;
+        const ObjectRef* mark;
+    };
+    // A group that moves or grows together; the callback, if any, follows the last of them.
+    void MoveAll(std::initializer_list<Slide> slides, float time, const std::string& onCompleteLast = {});
+    void ScaleAll(std::initializer_list<const ObjectRef*> objects, float uniform, float time, bool bySpeed,
+                  const std::string& onCompleteLast = {});
+    static void SetScaleAll(std::initializer_list<const ObjectRef*> objects, float uniform);
+
+    // The start poses of a component's sliding elements: taken once the layout is known, put back
+    // on reset (the origin until they are taken). Names the component's own fields, so it lives
+    // and dies with them.
+    class StartPoses {
+    public:
+        StartPoses(std::initializer_list<const ObjectRef*> elements);
+        void Take();
+        void Restore() const;
+
+    private:
+        std::vector<std::pair<const ObjectRef*, engine::Vector3>> poses_;
+    };
 };
 
 inline constexpr float kFinalScale = 1.0f;
@@ -57,7 +83,7 @@ public:
     static void Methods(engine::MethodTable<UIAnimationMainMenu>& m);
 
 private:
-    engine::Vector3 loginStart_, coinsStart_, battleStart_, racingStart_;
+    StartPoses starts_{&LoginButton, &CoinsButton, &BattleModeButton, &RacingModeButton};
 };
 
 class UIAnimationEnvironmentSelection : public ScreenAnimation {
@@ -81,7 +107,7 @@ public:
     static void Methods(engine::MethodTable<UIAnimationEnvironmentSelection>& m);
 
 private:
-    engine::Vector3 coinsStart_, backStart_, nextStart_;
+    StartPoses starts_{&CoinsButton, &BackButton, &NextButton};
 };
 
 class TrackSelUIAnimation : public ScreenAnimation {
@@ -116,7 +142,10 @@ public:
 
 private:
     void SelectIcon(const ObjectRef& icon);
-    engine::Vector3 logoStart_, backStart_, nextStart_;
+    // A tile or icon picked: it grows a little, lights its outline and the next button comes in.
+    void Pick(const ObjectRef& o);
+    static void Unpick(const ObjectRef& o, float scale);
+    StartPoses starts_{&Logo, &Back_Button, &Next_Button};
 };
 
 class MultiPlayerModeUIAnimation : public ScreenAnimation {
@@ -130,7 +159,7 @@ public:
     static void Methods(engine::MethodTable<MultiPlayerModeUIAnimation>& m);
 
 private:
-    engine::Vector3 backStart_, nextStart_;
+    StartPoses starts_{&Back_Button, &Next_Button};
 };
 
 class PlayerModeUIAnimation : public ScreenAnimation {
@@ -161,7 +190,7 @@ public:
     static void Methods(engine::MethodTable<MainSelectionUIAnimation>& m);
 
 private:
-    engine::Vector3 buggyStart_, characterStart_, weaponStart_, backStart_, nextStart_;
+    StartPoses starts_{&Buggy_Icon, &Character_Icon, &Weapon_Icon, &Back_Button, &Next_Button};
 };
 
 class BuggySelUIAnimation : public ScreenAnimation {
@@ -182,7 +211,7 @@ public:
     static void Methods(engine::MethodTable<BuggySelUIAnimation>& m);
 
 private:
-    engine::Vector3 logoStart_, textureStart_, buyStart_, backStart_, nextStart_;
+    StartPoses starts_{&Logo, &Texture_Panel, &Buy_Button, &Back_Button, &Next_Button};
 };
 
 class CharacterSelUIAnimation : public ScreenAnimation {
@@ -199,7 +228,7 @@ public:
     static void Methods(engine::MethodTable<CharacterSelUIAnimation>& m);
 
 private:
-    engine::Vector3 logoStart_, specsStart_, textureStart_, buyStart_, backStart_, nextStart_, customizeStart_;
+    StartPoses starts_{&Logo, &Specs_Panel, &Texture_Panel, &Buy_Button, &Back_Button, &Next_Button, &CustomizePanel};
 };
 
 class WeaponSelUIAnimation : public ScreenAnimation {
@@ -221,7 +250,7 @@ public:
 
 private:
     void Pick(const ObjectRef& icon);
-    engine::Vector3 logoStart_, backStart_, nextStart_;
+    StartPoses starts_{&Logo, &Back_Button, &Next_Button};
 };
 
 class LoginUIAnimation : public ScreenAnimation {
@@ -242,7 +271,7 @@ public:
     static void Methods(engine::MethodTable<LoginUIAnimation>& m);
 
 private:
-    engine::Vector3 registerStart_, loginStart_, offlineStart_;
+    StartPoses starts_{&Register_Icon, &Login_Icon, &Offline_Icon};
 };
 
 class SettingUIAnimation : public ScreenAnimation {
