@@ -35,9 +35,25 @@ HttpResponse HtmlPage(int status, const std::string& title, const std::string& b
     return r;
 }
 
+namespace {
+// No stored text may hold a NUL character (PostgreSQL cannot), so none is taken in.
+bool HoldsNul(const nlohmann::json& j) {
+    if (j.is_string()) return j.get_ref<const std::string&>().find('\0') != std::string::npos;
+    if (j.is_object()) {
+        for (const auto& [key, value] : j.items())
+            if (key.find('\0') != std::string::npos || HoldsNul(value)) return true;
+    } else if (j.is_array()) {
+        for (const auto& value : j)
+            if (HoldsNul(value)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 nlohmann::json ParseObject(const std::string& body) {
     nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) throw ApiError{400, "MalformedBody", "the body is not a JSON object"};
+    if (HoldsNul(j)) throw ApiError{400, "MalformedBody", "texts may not hold a NUL character"};
     return j;
 }
 
