@@ -53,6 +53,7 @@ bool HttpServer::Start(int port, const std::function<void(int)>& on_bound) {
     s.set_read_timeout(5, 0);
     s.set_write_timeout(5, 0);
     s.set_keep_alive_timeout(5);
+    s.set_keep_alive_max_count(100000);
     s.set_tcp_nodelay(true);
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();

@@ -1,7 +1,11 @@
 #include "app/buggy-backend/secrets.h"
 
+#include <sched.h>
 #include <sodium.h>
 
+#include <algorithm>
+#include <semaphore>
+#include <thread>
 #include <vector>
 
 namespace Velomark::backend {
@@ -36,7 +40,33 @@ std::string StoredHash(const std::string& secret) {
     return hex;
 }
 
+namespace {
+
+// Each hash wants 64 MiB and one core; more at once than there are cores only thrashes the
+// caches, so hashes beyond that wait their turn.
+int UsableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+std::counting_semaphore<1024>& HashSlots() {
+    static std::counting_semaphore<1024> slots(std::min(1024, UsableCores()));
+    return slots;
+}
+
+class HashSlot {
+public:
+    HashSlot() { HashSlots().acquire(); }
+    ~HashSlot() { HashSlots().release(); }
+    HashSlot(const HashSlot&) = delete;
+    HashSlot& operator=(const HashSlot&) = delete;
+};
+
+}  // namespace
+
 std::string HashPassword(const std::string& password) {
+    HashSlot slot;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -46,6 +76,7 @@ std::string HashPassword(const std::string& password) {
 
 bool VerifyPassword(const std::string& stored_hash, const std::string& password) {
     if (stored_hash.empty() || stored_hash.size() >= crypto_pwhash_STRBYTES) return false;
+    HashSlot slot;
     return crypto_pwhash_str_verify(stored_hash.c_str(), password.data(), password.size()) == 0;
 }
 

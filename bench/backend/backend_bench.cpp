@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +98,7 @@ Figures Load(int clients, double seconds, const std::function<bool(httplib::Clie
         threads.emplace_back([&, t] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             client.set_read_timeout(30, 0);
             while (!go) std::this_thread::yield();
             const auto end = start + deadline_after;
@@ -131,9 +133,16 @@ httplib::Headers Headers(const std::string& ticket = "") {
     return h;
 }
 
+std::mutex g_failure_mutex;
+std::string g_first_failure;
+
 bool PostOk(httplib::Client& c, const char* path, const std::string& body, const std::string& ticket = "") {
     auto r = c.Post(path, Headers(ticket), body, "application/json");
-    return r && r->status == 200;
+    if (r && r->status == 200) return true;
+    std::lock_guard lock(g_failure_mutex);
+    if (g_first_failure.empty())
+        g_first_failure = std::string(path) + ": " + (r ? std::to_string(r->status) + " " + r->body : httplib::to_string(r.error()));
+    return false;
 }
 
 double OneHashSeconds() {
@@ -141,12 +150,12 @@ double OneHashSeconds() {
     PinToCores(0, 0);
     char out[crypto_pwhash_STRBYTES];
     const char* password = "benchmark-password";
-    crypto_pwhash_str(out, password, std::strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+    (void)!crypto_pwhash_str(out, password, std::strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                       crypto_pwhash_MEMLIMIT_INTERACTIVE);  // warm-up
     const int runs = 5;
     const auto start = Clock::now();
     for (int i = 0; i < runs; ++i)
-        crypto_pwhash_str(out, password, std::strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+        (void)!crypto_pwhash_str(out, password, std::strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE);
     const double s = std::chrono::duration<double>(Clock::now() - start).count() / runs;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
@@ -157,6 +166,27 @@ double OneHashSeconds() {
 void Print(const char* what, const Figures& f, const std::string& note = "") {
     std::printf("  %-18s %9.0f req/s   p50 %7.2f ms   p99 %7.2f ms   failed %ld%s\n", what, f.per_second, f.p50_ms,
                 f.p99_ms, f.failures, note.c_str());
+    std::lock_guard lock(g_failure_mutex);
+    if (!g_first_failure.empty()) std::printf("    first failure: %s\n", g_first_failure.substr(0, 160).c_str());
+    g_first_failure.clear();
+}
+
+// Four hashes at once, one on each service core: what the machine's memory allows in parallel.
+double ParallelHashSeconds() {
+    std::vector<std::thread> threads;
+    const auto start = Clock::now();
+    for (int core = 0; core < kServiceCores; ++core) {
+        threads.emplace_back([core] {
+            PinToCores(core, core);
+            char out[crypto_pwhash_STRBYTES];
+            const char* password = "benchmark-password";
+            for (int i = 0; i < 3; ++i)
+                (void)!crypto_pwhash_str(out, password, std::strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                         crypto_pwhash_MEMLIMIT_INTERACTIVE);
+        });
+    }
+    for (auto& t : threads) t.join();
+    return std::chrono::duration<double>(Clock::now() - start).count() / 3;
 }
 
 void RunOn(const std::string& label, const std::string& db, double seconds, int clients, double hash_seconds) {
@@ -244,6 +274,9 @@ int main(int argc, char** argv) {
     const double hash = OneHashSeconds();
     std::printf("argon2id at the interactive limits: %.1f ms per hash on one core; bound for %d cores: %.1f logins/s\n",
                 hash * 1000, kServiceCores, kServiceCores / hash);
+    const double parallel = ParallelHashSeconds();
+    std::printf("  (%d hashes at once, one per service core: %.1f ms each, so %.1f hashes/s)\n", kServiceCores,
+                parallel * 1000, kServiceCores / parallel);
 
     const auto dir = std::filesystem::temp_directory_path() / ("buggy-backend-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
