@@ -28,6 +28,14 @@ void Service::Stop() {
     if (parts_->social_server) parts_->social_server->Stop();
 }
 
+std::unique_ptr<Service> Service::StartEmbedded(const std::string& data_folder, std::string* error) {
+    ServiceOptions o;
+    o.db = data_folder + "/backend.sqlite";
+    o.social_port = 0;
+    o.threads = 4;
+    return Start(o, error);
+}
+
 std::unique_ptr<Service> Service::Start(const ServiceOptions& o, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<Service> {
         if (error) *error = why;

@@ -27,6 +27,9 @@ public:
     // Opens the store, binds both listeners and starts serving. Null on failure, with the reason
     // in *error.
     static std::unique_ptr<Service> Start(const ServiceOptions& options, std::string* error);
+    // The game's own copy when no service address is configured: both services on free ports,
+    // the store in `data_folder`/backend.sqlite, a few request threads.
+    static std::unique_ptr<Service> StartEmbedded(const std::string& data_folder, std::string* error);
     ~Service();
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;

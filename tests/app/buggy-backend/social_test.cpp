@@ -99,3 +99,23 @@ TEST_F(SocialTest, ServerRoutesNeedTheAppSecret) {
 
 }  // namespace
 }  // namespace backendtest
+
+namespace backendtest {
+namespace {
+
+TEST(EmbeddedService, OneCallStartsBothServicesWithTheStoreInTheDataFolder) {
+    StoragePlace place("sqlite");
+    std::string error;
+    auto service = backend::Service::StartEmbedded(place.dir().string(), &error);
+    ASSERT_TRUE(service) << error;
+    EXPECT_EQ(Caller(service->port()).Get("/health").status, 200);
+    EXPECT_EQ(Caller(service->social_port()).Get("/health").status, 200);
+    EXPECT_TRUE(std::filesystem::exists(place.dir() / "backend.sqlite"));
+    EXPECT_EQ(Caller(service->port()).Get("/admin/outbox").status, 404);
+    service.reset();
+    EXPECT_FALSE(backend::Service::StartEmbedded("/proc/no/such/folder", &error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace backendtest
