@@ -105,6 +105,8 @@ AccountsApi::Caller AccountsApi::Authenticate(const HttpRequest& r) {
 std::string AccountsApi::IssueTicket(const std::string& account_id) {
     const std::string ticket = RandomHex(32);
     store_.AddSession(StoredHash(ticket), account_id, Now() + config_.ticket_ttl);
+    // Old sessions and tokens are cleared now and then, so the tables do not grow without end.
+    if (++tickets_issued_ % kPurgeEvery == 0) store_.PurgeExpired(Now());
     return ticket;
 }
 

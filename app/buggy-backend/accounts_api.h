@@ -27,6 +27,7 @@ class AccountsApi {
 public:
     static constexpr std::size_t kMaxUserData = 65536;
     static constexpr std::int64_t kMailTokenTtl = 86400;
+    static constexpr unsigned kPurgeEvery = 256;  // tickets issued between clear-outs of expired rows
 
     // `social` may be null (social logins then fail with SocialUnavailable); `now` gives seconds
     // since the epoch (the wall clock when empty).
@@ -81,6 +82,7 @@ private:
     ServiceLog& log_;
     std::function<std::int64_t()> now_;
     LoginThrottle throttle_;
+    std::atomic<unsigned> tickets_issued_{0};
     std::mutex base_mutex_;
     std::string public_base_;
 };

@@ -15,6 +15,15 @@ bool LoginThrottle::Refused(const std::string& email_key, std::int64_t now) {
 
 void LoginThrottle::Failed(const std::string& email_key, std::int64_t now) {
     std::lock_guard lock(mutex_);
+    // Guesses spread over many addresses must not grow the table without end: entries with no
+    // failure in the window and no lock go.
+    if (entries_.size() >= kSweepAt) {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            const bool stale = now >= it->second.locked_until &&
+                               (it->second.failures.empty() || it->second.failures.back() <= now - kWindow);
+            it = stale ? entries_.erase(it) : std::next(it);
+        }
+    }
     Entry& e = entries_[email_key];
     auto& times = e.failures;
     while (!times.empty() && times.front() <= now - kWindow) times.pop_front();

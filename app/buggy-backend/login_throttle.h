@@ -14,7 +14,9 @@ class LoginThrottle {
 public:
     static constexpr int kMaxFailures = 5;
     static constexpr std::int64_t kWindow = 60;
+    static constexpr std::size_t kSweepAt = 10000;
 
+    // Whether a login for this address is refused now.
     bool Refused(const std::string& email_key, std::int64_t now);
     void Failed(const std::string& email_key, std::int64_t now);
     void Succeeded(const std::string& email_key);

@@ -184,6 +184,12 @@ public:
         return Text(rows[0].at(0));
     }
 
+    void PurgeExpired(std::int64_t now) override {
+        auto c = driver_->Acquire();
+        c->Run("DELETE FROM sessions WHERE expires <= $1", {now});
+        c->Run("DELETE FROM mail_tokens WHERE expires <= $1", {now});
+    }
+
     void AddToken(const std::string& token_hash, const std::string& kind, const MailToken& token,
                   std::int64_t expires) override {
         auto c = driver_->Acquire();

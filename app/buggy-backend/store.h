@@ -84,6 +84,8 @@ public:
     // Sessions, by the stored hash of the ticket; times in seconds since the epoch.
     virtual void AddSession(const std::string& ticket_hash, const std::string& account_id, std::int64_t expires) = 0;
     virtual std::optional<std::string> SessionAccount(const std::string& ticket_hash, std::int64_t now) = 0;
+    // Removes expired sessions and mailed tokens.
+    virtual void PurgeExpired(std::int64_t now) = 0;
 
     // Mailed one-use tokens (kind "verify" or "reset"); Take removes the token.
     virtual void AddToken(const std::string& token_hash, const std::string& kind, const MailToken& token,

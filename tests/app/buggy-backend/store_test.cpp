@@ -1,6 +1,7 @@
 // The storage interface, the same cases on SQLite and on PostgreSQL.
 #include "tests/app/buggy-backend/backend_fixture.h"
 
+#include "app/buggy-backend/login_throttle.h"
 #include "app/buggy-backend/store.h"
 
 namespace backendtest {
@@ -82,6 +83,14 @@ TEST_P(StoreTest, SessionsEndWhenTheyExpireOrThePasswordChanges) {
     EXPECT_EQ(store_->SessionAccount("h1", 199).value_or(""), "A1");
     EXPECT_FALSE(store_->SessionAccount("h1", 200));
     EXPECT_FALSE(store_->SessionAccount("nope", 0));
+    store_->AddSession("h3", "A1", 250);
+    store_->AddToken("t1", "reset", {"A1", "ann@example.com"}, 250);
+    store_->AddToken("t2", "reset", {"A1", "ann@example.com"}, 400);
+    store_->PurgeExpired(260);
+    EXPECT_FALSE(store_->SessionAccount("h3", 0)) << "purged";
+    EXPECT_EQ(store_->SessionAccount("h2", 0).value_or(""), "A1");
+    EXPECT_FALSE(store_->TakeToken("t1", "reset", 0)) << "purged";
+    EXPECT_TRUE(store_->TakeToken("t2", "reset", 0));
     ASSERT_TRUE(store_->SetPassword("A1", "new"));
     EXPECT_FALSE(store_->SessionAccount("h2", 0));
     EXPECT_EQ(store_->AccountById("A1")->password_hash, "new");
@@ -211,6 +220,21 @@ INSTANTIATE_TEST_SUITE_P(Storages, StoreTest, ::testing::Values("sqlite", "postg
 TEST(StoreOpen, AFolderThatCannotHoldTheFileIsAClearError) {
     EXPECT_THROW(backend::OpenStore("/proc/no/such/folder/backend.sqlite"), backend::StoreError);
     EXPECT_THROW(backend::OpenStore("postgresql:///nosuchdb?host=/nonexistent-socket-dir"), backend::StoreError);
+}
+
+TEST(LoginThrottle, ALockOutlastsGuessesSpreadOverManyOtherAddresses) {
+    backend::LoginThrottle t;
+    for (int i = 0; i < backend::LoginThrottle::kMaxFailures; ++i) t.Failed("victim", 0);
+    EXPECT_TRUE(t.Refused("victim", 1));
+    for (std::size_t i = 0; i < backend::LoginThrottle::kSweepAt + 10; ++i) t.Failed("spray" + std::to_string(i), 2);
+    EXPECT_TRUE(t.Refused("victim", 3)) << "the clear-out keeps live locks";
+    EXPECT_FALSE(t.Refused("victim", 60));
+    t.Failed("late", 200);
+    EXPECT_FALSE(t.Refused("spray1", 200));
+    // Failures older than the window do not add up to a lock.
+    for (int i = 0; i < backend::LoginThrottle::kMaxFailures - 1; ++i) t.Failed("slow", 1000 + i * 61);
+    t.Failed("slow", 1000 + 4 * 61);
+    EXPECT_FALSE(t.Refused("slow", 1000 + 4 * 61));
 }
 
 }  // namespace
