@@ -3,6 +3,8 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
+#include "platform/physics/dbvt_balance.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -105,7 +107,7 @@ void QueryBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
                               const btVector3& aabbMin, const btVector3& aabbMax) {
     if (rebuild_) {
         // Objects come one by one in the order the track made them, which grows a deep tree.
-        small_.optimizeTopDown();
+        BalanceTopDown(small_);
         rebuild_ = false;
     }
     Visit visit(rayCallback, rayFrom, aabbMin, aabbMax);
