@@ -4,6 +4,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -11,12 +12,21 @@
 namespace engine::physics_detail {
 namespace {
 
-// Volume plus edge lengths: what a pair costs when merged.
-float Cost(const btDbvtVolume& a, const btDbvtVolume& b) {
-    btDbvtVolume merged;
-    Merge(a, b, merged);
-    const btVector3 e = merged.Lengths();
-    return e.x() * e.y() * e.z() + e.x() + e.y() + e.z();
+// A node's bounds as plain numbers, kept side by side for the pairing's many merges.
+struct Box {
+    float lo[3], hi[3];
+};
+
+Box BoxOf(const btDbvtVolume& v) {
+    return {{v.Mins().x(), v.Mins().y(), v.Mins().z()}, {v.Maxs().x(), v.Maxs().y(), v.Maxs().z()}};
+}
+
+// Volume plus edge lengths of the two merged: what the pair costs. The sign of a zero edge, the
+// one thing a different min and max could change, cannot change a comparison of these sums.
+float Cost(const Box& a, const Box& b) {
+    float e[3];
+    for (int i = 0; i < 3; ++i) e[i] = std::max(a.hi[i], b.hi[i]) - std::min(a.lo[i], b.lo[i]);
+    return e[0] * e[1] * e[2] + e[0] + e[1] + e[2];
 }
 
 // Nodes come from and go back to the tree's own one-node cache, as the tree's own code does it.
@@ -64,13 +74,17 @@ void TakeLeaves(btDbvt& tree, btDbvtNode* node, std::vector<btDbvtNode*>& leaves
 // the last slot moves into slot j: the same sequence as trying every pair after every merge.
 class Pairing {
 public:
-    explicit Pairing(int count) : n_(count), cost_(size_t(count) * size_t(count)), id_(size_t(count)), best_(size_t(count)) {}
+    explicit Pairing(int count)
+        : n_(count), cost_(size_t(count) * size_t(count)), id_(size_t(count)), box_(size_t(count)), best_(size_t(count)) {}
 
     void Run(btDbvt& tree, btDbvtNode** leaves) {
-        for (int i = 0; i < n_; ++i) id_[size_t(i)] = i;
+        for (int i = 0; i < n_; ++i) {
+            id_[size_t(i)] = i;
+            box_[size_t(i)] = BoxOf(leaves[i]->volume);
+        }
         for (int i = 0; i < n_; ++i) {
             for (int j = i + 1; j < n_; ++j) {
-                const float c = Cost(leaves[i]->volume, leaves[j]->volume);
+                const float c = Cost(box_[size_t(i)], box_[size_t(j)]);
                 At(i, j) = c;
                 At(j, i) = c;
             }
@@ -99,9 +113,10 @@ public:
             if (count <= 1) break;
             // The merged node keeps slot a's row of costs.
             const int merged = id_[size_t(a)];
+            box_[size_t(merged)] = BoxOf(volume);
             for (int k = 0; k < count; ++k) {
                 if (k == a) continue;
-                const float c = Cost(leaves[a]->volume, leaves[k]->volume);
+                const float c = Cost(box_[size_t(merged)], box_[size_t(id_[size_t(k)])]);
                 cost_[size_t(merged) * size_t(n_) + size_t(id_[size_t(k)])] = c;
                 cost_[size_t(id_[size_t(k)]) * size_t(n_) + size_t(merged)] = c;
             }
@@ -153,6 +168,7 @@ private:
     int n_;
     std::vector<float> cost_;  // by node id, row-major
     std::vector<int> id_;      // the node id in each slot
+    std::vector<Box> box_;     // by node id
     std::vector<Best> best_;   // each slot's cheapest partner among the later slots
 };
 
