@@ -21,9 +21,10 @@ const btDbvtVolume& BulletLeaf(const btBroadphaseProxy* proxy) {
 
 // Passes on exactly the objects Bullet's walk would have reached: every object is judged on
 // Bullet's leaf, so that a ray grazing a box's corner meets the same boxes as it always did.
-struct Visit {
+struct Visit final : btDbvt::ICollide {
     Visit(btBroadphaseRayCallback& cb, const btVector3& from, const btVector3& lo, const btVector3& hi)
         : callback(cb), rayFrom(from), aabbMin(lo), aabbMax(hi) {}
+    void Process(const btDbvtNode* leaf) override { Offer(static_cast<btBroadphaseProxy*>(leaf->data)); }
     void Offer(btBroadphaseProxy* proxy) {
         if (Reaches(proxy)) callback.process(proxy);
     }
@@ -73,7 +74,6 @@ void QueryBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
         if (!it->second->volume.Contain(bullet)) {
             btDbvtVolume volume = bullet;
             small_.update(it->second, volume);
-            flatStale_ = true;
         }
         return;
     }
@@ -91,7 +91,6 @@ void QueryBroadphase::Track(btBroadphaseProxy* proxy) {
     // A shrunk object's leaf in Bullet can stay as it was until the object settles; ours holds it.
     leaves_[proxy] = small_.insert(BulletLeaf(proxy), proxy);
     rebuild_ = true;
-    flatStale_ = true;
 }
 
 void QueryBroadphase::Untrack(btBroadphaseProxy* proxy) {
@@ -99,7 +98,6 @@ void QueryBroadphase::Untrack(btBroadphaseProxy* proxy) {
         small_.remove(it->second);
         leaves_.erase(it);
         rebuild_ = true;
-        flatStale_ = true;
         return;
     }
     std::erase(large_, proxy);
@@ -111,15 +109,10 @@ void QueryBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
         // Objects come one by one in the order the track made them, which grows a deep tree.
         BalanceTopDown(small_);
         rebuild_ = false;
-        flatStale_ = true;
-    }
-    if (flatStale_) {
-        flat_.Build(small_);
-        flatStale_ = false;
     }
     Visit visit(rayCallback, rayFrom, aabbMin, aabbMax);
-    flat_.Walk(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin,
-               aabbMax, [&visit](void* proxy) { visit.Offer(static_cast<btBroadphaseProxy*>(proxy)); });
+    small_.rayTestInternal(small_.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                           rayCallback.m_lambda_max, aabbMin, aabbMax, stack_, visit);
     for (btBroadphaseProxy* proxy : large_) {
         if (!visit.Reaches(proxy)) continue;
         if (rayResult_) {

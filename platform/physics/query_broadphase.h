@@ -12,7 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/physics/flat_ray_tree.h"
 #include "platform/physics/mesh_ray_grid.h"
 
 namespace engine::physics_detail {
@@ -56,11 +55,9 @@ private:
     // object's bounds so that a moving car is reinserted only now and then.
     btDbvt small_;
     std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> leaves_;
-    // The small tree as the ray walk reads it, laid out again at the first ray after it changed.
-    FlatRayTree flat_;
-    bool flatStale_ = true;
     // Large objects in the order they came.
     std::vector<btBroadphaseProxy*> large_;
+    btAlignedObjectArray<const btDbvtNode*> stack_;
     // Grids of the large meshes, made at their first ray; each remembers the shape it was made for.
     struct MeshGrid {
         const btCollisionShape* shape = nullptr;
