@@ -23,10 +23,11 @@ Box BoxOf(const btDbvtVolume& v) {
 
 // Volume plus edge lengths of the two merged: what the pair costs. The sign of a zero edge, the
 // one thing a different min and max could change, cannot change a comparison of these sums.
-float Cost(const Box& a, const Box& b) {
-    float e[3];
-    for (int i = 0; i < 3; ++i) e[i] = std::max(a.hi[i], b.hi[i]) - std::min(a.lo[i], b.lo[i]);
-    return e[0] * e[1] * e[2] + e[0] + e[1] + e[2];
+[[gnu::always_inline]] inline float Cost(const Box& a, const Box& b) {
+    const float x = (a.hi[0] > b.hi[0] ? a.hi[0] : b.hi[0]) - (a.lo[0] < b.lo[0] ? a.lo[0] : b.lo[0]);
+    const float y = (a.hi[1] > b.hi[1] ? a.hi[1] : b.hi[1]) - (a.lo[1] < b.lo[1] ? a.lo[1] : b.lo[1]);
+    const float z = (a.hi[2] > b.hi[2] ? a.hi[2] : b.hi[2]) - (a.lo[2] < b.lo[2] ? a.lo[2] : b.lo[2]);
+    return x * y * z + x + y + z;
 }
 
 // Nodes come from and go back to the tree's own one-node cache, as the tree's own code does it.
