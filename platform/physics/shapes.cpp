@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/physics/hull_features.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -66,7 +67,7 @@ std::unique_ptr<ShapeHolder> BuildBox(const BoxCollider& box, const Vector3& sca
     auto shape = std::make_unique<btBoxShape>(ToBt(half));
     // With its faces known a box meets a mesh or terrain triangle on a whole patch at once,
     // instead of on one corner per step, which would tip a box landing flat.
-    shape->initializePolyhedralFeatures();
+    InitializeFeatures(*shape);
     h->shape = std::move(shape);
     h->volume = 8.0f * half.x * half.y * half.z;
     return Finish(std::move(h), box);
@@ -168,7 +169,7 @@ std::unique_ptr<ShapeHolder> BuildMesh(const MeshCollider& mc, const Vector3& sc
         hull->optimizeConvexHull();
         hull->recalcLocalAabb();
         hull->setMargin(kHullMargin);
-        hull->initializePolyhedralFeatures();
+        InitializeFeatures(*hull);
         const Vector3 extent = hi - lo;
         h->volume = std::max(extent.x, kMinHalfExtent) * std::max(extent.y, kMinHalfExtent) *
                     std::max(extent.z, kMinHalfExtent);
