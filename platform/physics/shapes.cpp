@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/hull_features.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/terrain_ray.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace engine::physics_detail {
@@ -217,7 +218,7 @@ std::unique_ptr<ShapeHolder> BuildTerrain(const TerrainCollider& tc, bool onBody
         h->heights.push_back(metres);
     }
     const int res = data->heightmapResolution;
-    auto field = std::make_unique<btHeightfieldTerrainShape>(res, res, h->heights.data(), lo, hi, 1, false);
+    auto field = std::make_unique<TerrainShape>(res, res, h->heights.data(), lo, hi, 1, false);
     const float cells = float(res - 1);
     field->setLocalScaling(btVector3(data->size.x / cells, 1.0f, data->size.z / cells));
     h->offset.setOrigin(btVector3(data->size.x * 0.5f, (lo + hi) * 0.5f, data->size.z * 0.5f));
