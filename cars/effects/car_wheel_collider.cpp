@@ -72,7 +72,10 @@ namespace cars {
 
 void TyreSmoke::EmitTyreSmoke() {
     engine::ParticleSystem* puff = smoke.Get();
-    const auto* wheel = GetComponent<engine::WheelCollider>();
+    // Asked for every driven wheel in every step; components only ever join behind it, so the
+    // first wheel found stays the first for as long as it lives.
+    if (!wheel_.Get()) wheel_ = engine::Ref<engine::WheelCollider>(GetComponent<engine::WheelCollider>());
+    const engine::WheelCollider* wheel = wheel_.Get();
     engine::WheelHit hit;
     if (!puff || !wheel || !wheel->GetGroundHit(hit)) {
         carry_ = 0.0f;

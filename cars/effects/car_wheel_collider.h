@@ -59,6 +59,7 @@ public:
 
 private:
     float carry_ = 0.0f;
+    engine::Ref<engine::WheelCollider> wheel_;
 };
 
 }  // namespace cars

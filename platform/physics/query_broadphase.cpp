@@ -3,6 +3,9 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
+#include "platform/physics/dbvt_balance.h"
+#include "platform/physics/terrain_ray.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -105,7 +108,7 @@ void QueryBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
                               const btVector3& aabbMin, const btVector3& aabbMax) {
     if (rebuild_) {
         // Objects come one by one in the order the track made them, which grows a deep tree.
-        small_.optimizeTopDown();
+        BalanceTopDown(small_);
         rebuild_ = false;
     }
     Visit visit(rayCallback, rayFrom, aabbMin, aabbMax);
@@ -114,8 +117,13 @@ void QueryBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
     for (btBroadphaseProxy* proxy : large_) {
         if (!visit.Reaches(proxy)) continue;
         if (rayResult_) {
-            const MeshRayGrid* grid = GridFor(proxy);
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
+            if (shape && shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+                const auto* terrain = dynamic_cast<const TerrainShape*>(shape);
+                if (terrain && terrain->Cast(*object, rayFrom, rayTo, *rayResult_)) continue;
+            }
+            const MeshRayGrid* grid = GridFor(proxy);
             if (grid && grid->Cast(*object, rayFrom, rayTo, *rayResult_)) continue;
         }
         rayCallback.process(proxy);

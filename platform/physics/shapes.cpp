@@ -14,7 +14,9 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/physics/hull_features.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/terrain_ray.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace engine::physics_detail {
@@ -66,7 +68,7 @@ std::unique_ptr<ShapeHolder> BuildBox(const BoxCollider& box, const Vector3& sca
     auto shape = std::make_unique<btBoxShape>(ToBt(half));
     // With its faces known a box meets a mesh or terrain triangle on a whole patch at once,
     // instead of on one corner per step, which would tip a box landing flat.
-    shape->initializePolyhedralFeatures();
+    InitializeFeatures(*shape);
     h->shape = std::move(shape);
     h->volume = 8.0f * half.x * half.y * half.z;
     return Finish(std::move(h), box);
@@ -168,7 +170,7 @@ std::unique_ptr<ShapeHolder> BuildMesh(const MeshCollider& mc, const Vector3& sc
         hull->optimizeConvexHull();
         hull->recalcLocalAabb();
         hull->setMargin(kHullMargin);
-        hull->initializePolyhedralFeatures();
+        InitializeFeatures(*hull);
         const Vector3 extent = hi - lo;
         h->volume = std::max(extent.x, kMinHalfExtent) * std::max(extent.y, kMinHalfExtent) *
                     std::max(extent.z, kMinHalfExtent);
@@ -216,7 +218,7 @@ std::unique_ptr<ShapeHolder> BuildTerrain(const TerrainCollider& tc, bool onBody
         h->heights.push_back(metres);
     }
     const int res = data->heightmapResolution;
-    auto field = std::make_unique<btHeightfieldTerrainShape>(res, res, h->heights.data(), lo, hi, 1, false);
+    auto field = std::make_unique<TerrainShape>(res, res, h->heights.data(), lo, hi, 1, false);
     const float cells = float(res - 1);
     field->setLocalScaling(btVector3(data->size.x / cells, 1.0f, data->size.z / cells));
     h->offset.setOrigin(btVector3(data->size.x * 0.5f, (lo + hi) * 0.5f, data->size.z * 0.5f));

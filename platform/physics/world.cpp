@@ -329,10 +329,12 @@ void PhysicsWorld::SyncStructure() {
         Role role = Role::None;
         Rigidbody* rb = nullptr;
         uint64_t stamp = 0;
-        bool live = !ci.wheel && c.isActiveAndEnabled() && !c.isDestroyQueued();
+        // The object's own accessors, read directly: this runs for every collider in every step.
+        const GameObject& go = c.gameObject();
+        bool live = !ci.wheel && c.enabled() && go.activeInHierarchy() && !c.isDestroyQueued();
         if (live) {
             // Destroy on an ancestor takes the whole subtree at the end of the frame.
-            const Transform& own = c.transform();
+            const Transform& own = go.transform();
             stamp = own.changeStamp();
             if (own.gameObject().isDestroyQueued()) live = false;
             if (const Transform* parent = own.parent()) {
