@@ -15,7 +15,7 @@ namespace app::rooms {
 struct ServiceOptions {
     std::string bindAddress = "127.0.0.1";
     uint16_t port = 0;  // 0 picks a free one
-    int maxConnections = 8000;
+    int maxConnections = 4000;
     int heartbeatTimeoutMs = 10000;
     // Reliable messages (room requests, calls) and state messages a peer may send per second,
     // with a burst of twice as many.
@@ -42,7 +42,7 @@ public:
 
     // For tests and the benchmark: counts since start.
     struct Counters {
-        uint64_t connections = 0, rooms = 0, dropped = 0, relayedState = 0;
+        uint64_t connections = 0, rooms = 0, dropped = 0, relayedState = 0;  // rooms: open now
     };
     Counters counters() const;
     int playerCount() const;
@@ -61,6 +61,8 @@ public:
     static std::unique_ptr<InProcessService> Start(ServiceOptions options = {});
     ~InProcessService();
     uint16_t port() const { return port_; }
+    // Counts and sizes only (they are safe to read from any thread).
+    const Service& service() const { return *service_; }
     void Stop();
 
 private:
