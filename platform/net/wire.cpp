@@ -36,6 +36,12 @@ struct Decoder {
         return s;
     }
     int32_t I32() { return in.I32(); }
+    // 0 or 1 only, so that every accepted packet has one encoding.
+    bool Bool(const char* what) {
+        const uint8_t b = in.U8();
+        if (in.ok() && b > 1) Bad(std::string(what) + " is not a bool");
+        return b == 1;
+    }
     Vector3 Vec3(const char* what) {
         Vector3 v = in.Vec3();
         if (in.ok() && !Finite(v)) Bad(std::string(what) + " is not finite");
@@ -100,13 +106,13 @@ void WriteOptions(StateWriter& out, const RoomOptions& o) {
 RoomOptions ReadOptions(Decoder& d) {
     RoomOptions o;
     o.maxPlayers = d.I32();
-    o.visible = d.in.Bool();
-    o.open = d.in.Bool();
+    o.visible = d.Bool("visible flag");
+    o.open = d.Bool("open flag");
     o.customProperties = d.Map("room properties");
     const uint8_t n = d.in.U8();
     if (n > kMaxElements) d.Bad("too many lobby properties");
     for (uint8_t i = 0; i < n && d.in.ok(); ++i) o.lobbyProperties.push_back(d.Str(kMaxKey, "lobby property"));
-    o.publishUserId = d.in.Bool();
+    o.publishUserId = d.Bool("publish flag");
     return o;
 }
 
@@ -215,8 +221,10 @@ bool ReadMap(StateReader& in, NetMap& out, int depth) {
         if (!in.ok() || key.empty()) return false;
         NetValue v;
         if (!ReadValue(in, v, depth)) return false;
-        // A key given twice is a malformed map, not a silent overwrite.
-        if (!out.emplace(std::move(key), std::move(v)).second) return false;
+        // Keys come in increasing order, so a key given twice is malformed rather than a silent
+        // overwrite, and every map has one encoding.
+        if (!out.empty() && !(out.rbegin()->first < key)) return false;
+        out.emplace_hint(out.end(), std::move(key), std::move(v));
     }
     return true;
 }
@@ -497,8 +505,8 @@ std::optional<ServerMessage> DecodeServer(const uint8_t* data, size_t size, std:
             Joined m;
             m.room.name = d.Str(kMaxName, "room name");
             m.room.maxPlayers = d.I32();
-            m.room.open = d.in.Bool();
-            m.room.visible = d.in.Bool();
+            m.room.open = d.Bool("open flag");
+            m.room.visible = d.Bool("visible flag");
             m.room.properties = d.Map("room properties");
             const uint8_t n = d.in.U8();
             if (n > kMaxPlayersPerRoom) d.Bad("more players than a room holds");
