@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <mutex>
+#include <algorithm>
 #include <thread>
 
 #include "app/buggy-rooms/rooms_service.h"
@@ -309,6 +311,36 @@ TEST_F(Loopback, DisconnectsTellTheirCause) {
     ASSERT_TRUE(PumpUntil({&first, &second}, [&] { return second.Has<re::Disconnected>(); }));
     EXPECT_EQ(second.All<re::Disconnected>()[0].cause, DisconnectCause::Refused);
     EXPECT_TRUE(first.client.IsConnected());
+}
+
+TEST_F(Loopback, AFloodingClientIsHeldToTheRateLimitWithALogLine) {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    app::rooms::ServiceOptions o;
+    o.reliablePerSecond = 50;
+    o.log = [&](std::string_view l) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.emplace_back(l);
+    };
+    service->Stop();
+    service = app::rooms::InProcessService::Start(o);
+    ASSERT_NE(service, nullptr);
+    Player flood("flood"), victim("victim");
+    Connect(flood);
+    Connect(victim);
+    flood.client.CreateRoom("flood", Public(0, 0));
+    ASSERT_TRUE(PumpUntil({&flood}, [&] { return flood.client.Room() != nullptr; }));
+    victim.client.JoinRoom("flood");
+    ASSERT_TRUE(PumpUntil({&flood, &victim}, [&] { return victim.client.Room() && flood.Has<re::PlayerEntered>(); }));
+    for (int i = 0; i < 1000; ++i) flood.client.Call(1, "Spam", CallTarget::Others, {NetValue(i)});
+    PumpUntil({&flood, &victim}, [] { return false; }, 0.5);
+    const size_t got = victim.All<re::Called>().size();
+    EXPECT_GT(got, 0u);
+    EXPECT_LE(got, 150u);  // a burst of twice the rate, and what the half second refilled
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("over the request rate limit") != std::string::npos; }));
+    EXPECT_TRUE(victim.client.IsConnected());
 }
 
 TEST_F(Loopback, RequestsOutsideAConnectionEndInTheirFailure) {
