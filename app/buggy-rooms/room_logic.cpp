@@ -356,8 +356,15 @@ void RoomsLogic::Handle(Player& p, const c::State& m) {
     Room* room = RoomOf(p);
     if (!room) return Drop(p, "state outside a room");
     const Buffered* obj = room->FindObject(m.viewId);
-    if (!obj || obj->owner != p.actor)
-        return Drop(p, "state for view " + std::to_string(m.viewId) + ", which this actor does not own");
+    if (!obj || obj->owner != p.actor) {
+        if (p.loggedState) {
+            ++dropped_;
+            return;
+        }
+        p.loggedState = true;
+        return Drop(p, "state for view " + std::to_string(m.viewId) +
+                           ", which this actor does not own (further state drops of this peer are only counted)");
+    }
     ++relayedState_;
     SendToRoom(*room, re::State{p.actor, m.viewId, clock_(), m.blob}, p.peer, false);
 }

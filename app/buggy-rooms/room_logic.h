@@ -61,6 +61,9 @@ private:
         std::string nickname, userId;
         engine::NetMap properties;
         uint32_t logged = 0;
+        // State often races its object's creation (they travel on different channels), so only
+        // the first state drop of a peer is logged.
+        bool loggedState = false;
     };
     struct Buffered {
         int viewId = 0;

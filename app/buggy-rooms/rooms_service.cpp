@@ -119,6 +119,10 @@ bool Service::Start() {
         s.Log("cannot bind " + s.options.bindAddress + ":" + std::to_string(s.options.port));
         return false;
     }
+    // Thousands of players' state arrives in bursts; the default buffer of a quarter megabyte
+    // overflows and the kernel drops datagrams (it caps the request at its own maximum).
+    enet_socket_set_option(s.host->socket, ENET_SOCKOPT_RCVBUF, 8 * 1024 * 1024);
+    enet_socket_set_option(s.host->socket, ENET_SOCKOPT_SNDBUF, 8 * 1024 * 1024);
     s.host->maximumPacketSize = engine::wire::kMaxServerPacket;
     s.host->maximumWaitingData = 256 * 1024;
     ENetAddress bound{};
@@ -178,7 +182,8 @@ void Service::RunOnce(int timeoutMs) {
         }
         got = enet_host_check_events(s.host, &ev);
     }
-    enet_host_flush(s.host);
+    // What this pass queued goes out at the start of the next one, which sends before it waits:
+    // a flush here would walk every peer once more per pass.
     s.players = s.logic->playerCount();
     s.rooms = s.logic->roomCount();
     s.dropped = s.logic->dropped();

@@ -106,23 +106,33 @@ struct Sim {
     int actor = 0;
     int view = 0;
     int64_t nextSend = 0;
+    int64_t retryJoinAt = 0;  // 0: no join waiting
 };
 
 struct Results {
     std::mutex mutex;
     std::vector<int64_t> latencyNs;
-    std::atomic<uint64_t> sent{0}, received{0};
-    std::atomic<int> joined{0}, failed{0};
+    std::atomic<uint64_t> sent{0}, received{0}, expected{0};
+    std::atomic<int> connected{0}, welcomed{0}, joined{0}, failed{0};
     std::atomic<bool> measuring{false};
 };
 
 // One thread's share of the players, on one ENet host.
-void RunPlayers(int first, int count, uint16_t port, int64_t untilNs, Results& results, std::atomic<bool>& stop) {
+// Players fill rooms of seven in order; the last room may hold fewer.
+int RoomSize(int index, int totalPlayers) {
+    const int room = index / kMaxPlayersPerRoom;
+    return std::min(kMaxPlayersPerRoom, totalPlayers - room * kMaxPlayersPerRoom);
+}
+
+void RunPlayers(int first, int count, int totalPlayers, uint16_t port, int64_t untilNs, Results& results,
+                std::atomic<bool>& stop) {
     ENetHost* host = enet_host_create(nullptr, static_cast<size_t>(count), wire::kChannelCount, 0, 0);
     if (!host) {
         results.failed += count;
         return;
     }
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 8 * 1024 * 1024);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 8 * 1024 * 1024);
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = port;
@@ -146,6 +156,7 @@ void RunPlayers(int first, int count, uint16_t port, int64_t untilNs, Results& r
         while (enet_host_service(host, &ev, 0) > 0) {
             Sim* sim = static_cast<Sim*>(ev.peer->data);
             if (ev.type == ENET_EVENT_TYPE_CONNECT && sim) {
+                ++results.connected;
                 send(ev.peer, wire::Encode(wire::c::Hello{wire::kProtocol, "bench", "1.0"}), true);
             } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
                 std::string error;
@@ -154,6 +165,7 @@ void RunPlayers(int first, int count, uint16_t port, int64_t untilNs, Results& r
                 if (!m || !sim) continue;
                 if (std::holds_alternative<wire::s::Welcome>(*m)) {
                     sim->welcomed = true;
+                    ++results.welcomed;
                     // Seven to a room, by name; the first of each seven makes it.
                     const std::string room = "load-" + std::to_string(sim->index / kMaxPlayersPerRoom);
                     if (sim->index % kMaxPlayersPerRoom == 0) {
@@ -173,8 +185,7 @@ void RunPlayers(int first, int count, uint16_t port, int64_t untilNs, Results& r
                     ++results.joined;
                 } else if (std::holds_alternative<room_event::JoinFailed>(*m)) {
                     // The room's maker is not in yet: try again shortly.
-                    const std::string room = "load-" + std::to_string(sim->index / kMaxPlayersPerRoom);
-                    send(ev.peer, wire::Encode(wire::c::Join{room, "p", ""}), true);
+                    sim->retryJoinAt = NowNs() + 50000000LL;
                 } else if (auto* st = std::get_if<room_event::State>(&*m)) {
                     if (st->blob.size() >= 8 && results.measuring.load()) {
                         int64_t stamp = 0;
@@ -190,12 +201,20 @@ void RunPlayers(int first, int count, uint16_t port, int64_t untilNs, Results& r
         }
         const int64_t now = NowNs();
         for (Sim& sim : sims) {
+            if (sim.retryJoinAt != 0 && now >= sim.retryJoinAt && sim.peer) {
+                sim.retryJoinAt = 0;
+                const std::string room = "load-" + std::to_string(sim.index / kMaxPlayersPerRoom);
+                send(sim.peer, wire::Encode(wire::c::Join{room, "p", ""}), true);
+            }
             if (!sim.made || !sim.peer || now < sim.nextSend) continue;
             sim.nextSend += 100000000LL;  // ten a second
             std::vector<uint8_t> blob(40, 0);  // about a car's pose and velocity
             std::memcpy(blob.data(), &now, 8);
             send(sim.peer, wire::Encode(wire::c::State{sim.view, blob}), false);
-            if (results.measuring.load()) ++results.sent;
+            if (results.measuring.load()) {
+                ++results.sent;
+                results.expected += static_cast<uint64_t>(RoomSize(sim.index, totalPlayers) - 1);
+            }
         }
         enet_host_flush(host);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -237,7 +256,7 @@ int main(int argc, char** argv) {
         else if (key == "--threads") threads = std::max(1, std::stoi(argv[i + 1]));
     }
     if (!EnsureEnet()) return 1;
-    std::printf("players  joined  state/s in  relayed/s  p50 ms  p99 ms  max ms  service CPU  service RSS\n");
+    std::printf("players  joined  dropped  state/s in  relayed/s  lost  p50 ms  p99 ms  max ms  service CPU  service RSS\n");
     for (int players : steps) {
         ServiceProcess service;
         if (!service.Start(players + 16)) {
@@ -254,7 +273,7 @@ int main(int argc, char** argv) {
             const int first = t * per;
             const int count = std::min(per, players - first);
             if (count > 0)
-                pool.emplace_back(RunPlayers, first, count, service.port, until, std::ref(results), std::ref(stop));
+                pool.emplace_back(RunPlayers, first, count, players, service.port, until, std::ref(results), std::ref(stop));
         }
         std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
         const double cpu0 = service.CpuSeconds();
@@ -266,9 +285,12 @@ int main(int argc, char** argv) {
         stop = true;
         for (auto& t : pool) t.join();
         service.Stop();
-        std::printf("%7d  %6d  %10.0f  %9.0f  %6.2f  %6.2f  %6.2f  %10.0f%%  %8ld MB\n", players, results.joined.load(),
+        const double lost = results.expected.load() == 0 ? 0.0
+                            : 100.0 * (1.0 - static_cast<double>(results.received.load()) /
+                                                 static_cast<double>(results.expected.load()));
+        std::printf("%7d  %6d  %7d  %10.0f  %9.0f  %3.1f%%  %6.2f  %6.2f  %6.2f  %10.0f%%  %8ld MB\n", players, results.joined.load(), results.failed.load(),
                     static_cast<double>(results.sent.load()) / seconds,
-                    static_cast<double>(results.received.load()) / seconds, Percentile(results.latencyNs, 0.50),
+                    static_cast<double>(results.received.load()) / seconds, lost, Percentile(results.latencyNs, 0.50),
                     Percentile(results.latencyNs, 0.99), Percentile(results.latencyNs, 1.0),
                     100.0 * (cpu1 - cpu0) / seconds, rss / 1024);
         std::fflush(stdout);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/buggy-rooms/embedded_rooms.h"
 #include "app/buggy-rooms/rooms_service.h"
 #include "platform/net/enet_rooms_client.h"
 
@@ -353,4 +354,23 @@ TEST_F(Loopback, RequestsOutsideAConnectionEndInTheirFailure) {
     EXPECT_EQ(p.All<re::JoinFailed>().size(), 1u);
     EXPECT_EQ(p.All<re::RandomJoinFailed>().size(), 1u);
     EXPECT_EQ(p.All<re::JoinFailed>()[0].code, RoomError::NotConnected);
+}
+
+TEST(EmbeddedRooms, AGivenAddressIsReadAndWithoutOneTheProcessStartsItsOwnServiceOnce) {
+    RoomsEndpoint e;
+    std::string why;
+    EXPECT_TRUE(app::rooms::ParseRoomsAddress("10.0.0.2:5055", e, why));
+    EXPECT_EQ(e.host, "10.0.0.2");
+    EXPECT_EQ(e.port, 5055);
+    for (const char* bad : {"", "host", ":5055", "host:", "host:0", "host:65536", "host:12a", "host:-1"})
+        EXPECT_FALSE(app::rooms::ParseRoomsAddress(bad, e, why)) << bad;
+    EXPECT_FALSE(app::rooms::RoomsEndpointFor("nonsense"));
+
+    auto first = app::rooms::RoomsEndpointFor("");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->host, "127.0.0.1");
+    EXPECT_EQ(app::rooms::RoomsEndpointFor("")->port, first->port);
+    Player p("p");
+    p.client.Connect(*first, "buggy", "1.3");
+    EXPECT_TRUE(PumpUntil({&p}, [&] { return p.client.IsConnected(); }));
 }
