@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     cli.add_option("--port", port, "UDP port to bind; 0 picks a free one")->check(CLI::Range(0, 65535));
     cli.add_option("--bind", options.bindAddress, "IPv4 address to bind (loopback unless told)");
     cli.add_option("--max-players", options.maxConnections, "connections the service holds at once")
-        ->check(CLI::Range(1, 4079));
+        ->check(CLI::Range(1, app::rooms::kMaxPlayersPerProcess));
     cli.add_option("--heartbeat-ms", options.heartbeatTimeoutMs, "silence after which a client is dropped")
         ->check(CLI::Range(500, 120000));
     CLI11_PARSE(cli, argc, argv);

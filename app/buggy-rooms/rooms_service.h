@@ -12,10 +12,13 @@
 
 namespace app::rooms {
 
+// Past one socket's worth of players (4,000) the service opens more sockets on the same port.
+inline constexpr int kMaxPlayersPerProcess = 16000;
+
 struct ServiceOptions {
     std::string bindAddress = "127.0.0.1";
     uint16_t port = 0;  // 0 picks a free one
-    int maxConnections = 4000;
+    int maxConnections = 8000;
     int heartbeatTimeoutMs = 10000;
     // Reliable messages (room requests, calls) and state messages a peer may send per second,
     // with a burst of twice as many.

@@ -4,7 +4,7 @@
 // its state ten times a second, stamped with the sending time, and every receiver measures the
 // relay latency (sender -> service -> receiver on loopback). Reports, asserts nothing.
 //
-//   bench_rooms_load [--steps 500,1000,2000,4000] [--seconds 5] [--threads 4]
+//   bench_rooms_load [--steps 1000,3000,5000] [--seconds 5] [--threads 8]
 #include <enet/enet.h>
 #include <signal.h>
 #include <spawn.h>
@@ -246,9 +246,9 @@ std::vector<int> ParseSteps(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> steps = {500, 1000, 2000, 3000, 4000};
+    std::vector<int> steps = {1000, 2000, 3000, 4000, 5000};
     double seconds = 5;
-    int threads = 4;
+    int threads = 8;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--steps") steps = ParseSteps(argv[i + 1]);
@@ -285,9 +285,11 @@ int main(int argc, char** argv) {
         stop = true;
         for (auto& t : pool) t.join();
         service.Stop();
-        const double lost = results.expected.load() == 0 ? 0.0
-                            : 100.0 * (1.0 - static_cast<double>(results.received.load()) /
-                                                 static_cast<double>(results.expected.load()));
+        // Sends and receipts are counted over the same window, so the edges can make it a hair negative.
+        const double lost = results.expected.load() == 0
+                                ? 0.0
+                                : std::max(0.0, 100.0 * (1.0 - static_cast<double>(results.received.load()) /
+                                                                   static_cast<double>(results.expected.load())));
         std::printf("%7d  %6d  %7d  %10.0f  %9.0f  %3.1f%%  %6.2f  %6.2f  %6.2f  %10.0f%%  %8ld MB\n", players, results.joined.load(), results.failed.load(),
                     static_cast<double>(results.sent.load()) / seconds,
                     static_cast<double>(results.received.load()) / seconds, lost, Percentile(results.latencyNs, 0.50),

@@ -146,10 +146,18 @@ TEST_F(Loopback, ARoomHoldsSevenAndTheNextMasterIsTheEarliestLeft) {
     players[0]->client.CreateRoom("", o);
     ASSERT_TRUE(PumpUntil(all, [&] { return players[0]->client.Room() != nullptr; }));
     const std::string room = players[0]->client.Room()->name;
-    for (int i = 1; i < 8; ++i) players[i]->client.JoinRoom(room);
+    for (int i = 1; i < 7; ++i) players[i]->client.JoinRoom(room);
+    ASSERT_TRUE(PumpUntil(all, [&] { return players[0]->client.Room()->playerCount() == 7; }));
+    players[7]->client.JoinRoom(room);
     ASSERT_TRUE(PumpUntil(all, [&] { return players[7]->Has<re::JoinFailed>(); }));
     EXPECT_EQ(players[7]->All<re::JoinFailed>()[0].code, RoomError::Full);
-    ASSERT_TRUE(PumpUntil(all, [&] { return players[0]->client.Room()->playerCount() == 7; }));
+    // Every player's copy agrees on who is in, in the order the service took them.
+    for (int i = 1; i < 7; ++i) {
+        ASSERT_TRUE(PumpUntil(all, [&] { return players[i]->client.Room()->playerCount() == 7; }));
+        EXPECT_EQ(players[i]->client.Room()->players.size(), players[0]->client.Room()->players.size());
+        for (size_t k = 0; k < players[0]->client.Room()->players.size(); ++k)
+            EXPECT_EQ(players[i]->client.Room()->players[k].actor, players[0]->client.Room()->players[k].actor);
+    }
 
     players[0]->client.SetLocalPlayerProperties({{"score", 1}});
     players[0]->client.LeaveRoom();
@@ -158,13 +166,16 @@ TEST_F(Loopback, ARoomHoldsSevenAndTheNextMasterIsTheEarliestLeft) {
             if (!players[i]->Has<re::MasterSwitched>()) return false;
         return true;
     }));
+    // The earliest joiner after the master: actor 2.
     for (int i = 1; i < 7; ++i) {
         EXPECT_EQ(players[i]->client.Room()->masterActor, 2) << i;
         auto left = players[i]->All<re::PlayerLeft>();
         ASSERT_EQ(left.size(), 1u);
         EXPECT_EQ(IntOf(left[0].player.properties, "score"), 1);
     }
-    EXPECT_TRUE(players[1]->client.IsMasterClient());
+    int masters = 0;
+    for (int i = 1; i < 7; ++i) masters += players[i]->client.IsMasterClient() ? 1 : 0;
+    EXPECT_EQ(masters, 1);
     EXPECT_TRUE(players[0]->Has<re::Left>());
     EXPECT_EQ(players[0]->client.Room(), nullptr);
 }
