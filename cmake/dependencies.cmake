@@ -28,3 +28,6 @@ function(buggy_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# The rooms transport (UDP with reliable and unsequenced channels).
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)

@@ -12,6 +12,9 @@
 
 namespace app::rooms {
 
+// Past one socket's worth of players (4,000) the service opens more sockets on the same port.
+inline constexpr int kMaxPlayersPerProcess = 16000;
+
 struct ServiceOptions {
     std::string bindAddress = "127.0.0.1";
     uint16_t port = 0;  // 0 picks a free one
@@ -42,7 +45,7 @@ public:
 
     // For tests and the benchmark: counts since start.
     struct Counters {
-        uint64_t connections = 0, rooms = 0, dropped = 0, relayedState = 0;
+        uint64_t connections = 0, rooms = 0, dropped = 0, relayedState = 0;  // rooms: open now
     };
     Counters counters() const;
     int playerCount() const;
@@ -61,6 +64,8 @@ public:
     static std::unique_ptr<InProcessService> Start(ServiceOptions options = {});
     ~InProcessService();
     uint16_t port() const { return port_; }
+    // Counts and sizes only (they are safe to read from any thread).
+    const Service& service() const { return *service_; }
     void Stop();
 
 private:

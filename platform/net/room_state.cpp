@@ -7,7 +7,7 @@ namespace engine {
 void RoomState::MergeProperties(NetMap& into, const NetMap& changed) {
     for (const auto& [k, v] : changed) {
         if (v.isNull()) into.erase(k);
-        else into[k] = v;
+        else if (into.size() < kMaxProperties || into.count(k)) into[k] = v;
     }
 }
 
@@ -32,7 +32,8 @@ void RoomState::Apply(RoomEvent& event) {
     }
     if (!inRoom_) return;
     if (auto* e = std::get_if<PlayerEntered>(&event)) {
-        if (!room_.Find(e->player.actor)) room_.players.push_back(e->player);
+        // The copy never holds more than a room does, whatever arrives.
+        if (!room_.Find(e->player.actor) && room_.playerCount() < kMaxPlayersPerRoom) room_.players.push_back(e->player);
     } else if (auto* l = std::get_if<PlayerLeft>(&event)) {
         auto it = std::find_if(room_.players.begin(), room_.players.end(),
                                [&](const NetPlayer& p) { return p.actor == l->player.actor; });

@@ -17,7 +17,8 @@ public:
     int LocalActor() const { return inRoom_ ? localActor_ : 0; }
     // Hands out actor * kViewsPerActor + n, n from 1 to kViewsPerActor - 1, then 0.
     int AllocateViewId();
-    // A null value removes the property.
+    // A null value removes the property; new keys past kMaxProperties are not taken.
+    static constexpr size_t kMaxProperties = 64;
     static void MergeProperties(NetMap& into, const NetMap& changed);
 
 private:

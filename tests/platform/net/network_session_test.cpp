@@ -5,6 +5,7 @@
 #include "platform/core/testing/world.h"
 #include "platform/net/network_session.h"
 #include "platform/net/recording_rooms_client.h"
+#include "platform/net/room_state.h"
 
 using namespace engine;
 using Kind = RecordedRequest::Kind;
@@ -280,4 +281,32 @@ TEST_F(Fixture, OnlyTheMasterLoadsALevelForTheRoom) {
     NetworkSession::Get().LoadLevel("Race");
     EXPECT_TRUE(fake->Requests(Kind::LoadLevel).empty());
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "only the master"));
+}
+
+TEST(RoomStateCopy, WhateverArrivesTheCopyStaysWithinARoomsBounds) {
+    RoomState state;
+    RoomEvent joined = room_event::Joined{TwoPlayerRoom(), 2};
+    state.Apply(joined);
+    for (int actor = 3; actor < 20; ++actor) {
+        RoomEvent e = room_event::PlayerEntered{Player(actor, "x")};
+        state.Apply(e);
+    }
+    EXPECT_EQ(state.Room()->playerCount(), kMaxPlayersPerRoom);
+    NetMap many;
+    for (int i = 0; i < 200; ++i) many["k" + std::to_string(i)] = i;
+    RoomEvent props = room_event::RoomPropertiesChanged{many};
+    state.Apply(props);
+    EXPECT_EQ(state.Room()->properties.size(), RoomState::kMaxProperties);
+    // A leave of someone never seen, and a master that is nobody, change nothing they can't.
+    RoomEvent ghost = room_event::PlayerLeft{Player(99, "")};
+    state.Apply(ghost);
+    EXPECT_EQ(state.Room()->playerCount(), kMaxPlayersPerRoom);
+    EXPECT_EQ(std::get<room_event::PlayerLeft>(ghost).player.actor, 99);
+    // Outside a room nothing applies.
+    RoomEvent left = room_event::Left{};
+    state.Apply(left);
+    RoomEvent late = room_event::PlayerEntered{Player(5, "late")};
+    state.Apply(late);
+    EXPECT_EQ(state.Room(), nullptr);
+    EXPECT_EQ(state.AllocateViewId(), 0);
 }
