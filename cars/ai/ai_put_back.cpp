@@ -67,9 +67,9 @@ StrandSample AiPutBack::Sample() {
     s.racing = manager && manager->IsRaceStarted && !reg.IsRacerFinished;
     s.heldByTrap = HeldByTrap();
     s.forwardSpeed = car->_VehicleSpeed();
-    if (const std::optional<RoadOffset> offset = OffsetFromRoad(reg, transform().position())) {
-        s.offRoad = offset->across;
-        if (offset->across <= onRoadDistance) {
+    if (const std::optional<float> off = DistanceFromRoad(reg, transform().position())) {
+        s.offRoad = *off;
+        if (*off <= onRoadDistance) {
             lastOnRoadPoint_ = reg.CurrentDistancePointIndex;
             lastOnRoadLap_ = reg.GamerCurrentLap;
         }
@@ -98,8 +98,8 @@ void AiPutBack::Update() {
     if (strand != Strand::None) PutBack(Describe(strand));
 }
 
-std::optional<AiPutBack::RoadOffset> AiPutBack::OffsetFromRoad(const Velomark::Racer_Register& reg, const Vector3& at) {
-    std::optional<RoadOffset> best;
+std::optional<float> AiPutBack::DistanceFromRoad(const Velomark::Racer_Register& reg, const Vector3& at) {
+    std::optional<float> best;
     const Transform* previous = nullptr;
     for (const engine::Ref<Transform>& ref : reg.DistanceArray) {
         const Transform* point = ref.Get();
@@ -117,12 +117,8 @@ std::optional<AiPutBack::RoadOffset> AiPutBack::OffsetFromRoad(const Velomark::R
         ap.y = 0.0f;
         const float length2 = ab.sqrMagnitude();
         const float t = length2 > 1e-6f ? std::clamp(Vector3::Dot(ap, ab) / length2, 0.0f, 1.0f) : 0.0f;
-        const Vector3 nearest = a + (b - a) * t;
-        Vector3 across = at - nearest;
-        const float below = nearest.y - at.y;
-        across.y = 0.0f;
-        const float distance = across.magnitude();
-        if (!best || distance < best->across) best = RoadOffset{distance, below};
+        const float distance = (ap - ab * t).magnitude();
+        if (!best || distance < *best) best = distance;
     }
     return best;
 }
@@ -174,9 +170,8 @@ bool AiPutBack::PutBack(const std::string& why) {
         driver->reversing = false;
         driver->reverCounter = 0.0f;
     }
-    // The register carries on from the point the car now stands at; the lap and the checkpoints
-    // passed stay as they were.
-    // Both indices, so the register does not step back to a point it took while off the road.
+    // The register carries on from the point the car now stands at (both indices, so it does not
+    // step back to a point it took while off the road); the lap and the checkpoints passed stay.
     reg->ClosestDP = reg->DistanceArray[static_cast<size_t>(pose->point)];
     reg->CurrentDistancePointIndex = pose->point;
     reg->LastDistancePointIndex = pose->point;

@@ -93,13 +93,9 @@ public:
     // first point), raised by kRaise and turned toward the point after it.
     static std::optional<Pose> PlaceBehind(const Velomark::Racer_Register& reg, int progress);
 
-    // How far the car is off the road: across the ground from the nearest stretch between two
-    // distance points, and how far below that stretch (negative: above it). Null without points.
-    struct RoadOffset {
-        float across = 0.0f;
-        float below = 0.0f;
-    };
-    static std::optional<RoadOffset> OffsetFromRoad(const Velomark::Racer_Register& reg, const engine::Vector3& at);
+    // How far `at` is off the road (m): across the ground from the nearest stretch between two
+    // distance points. Null without points.
+    static std::optional<float> DistanceFromRoad(const Velomark::Racer_Register& reg, const engine::Vector3& at);
 
     int putBacks() const { return putBacks_; }
 

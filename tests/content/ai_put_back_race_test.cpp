@@ -90,8 +90,8 @@ TEST_F(AiPutBackRace, AnAiCarBlownFarOffTheRoadIsPutBackAfterTheBlastAndStillFin
     const bool backOnTheRoad = world_.RunUntil(
         [&] {
             t += 0.02f;
-            if (const auto offset = cars::AiPutBack::OffsetFromRoad(reg, car.transform().position())) {
-                farthest = std::max(farthest, offset->across);
+            if (const auto off = cars::AiPutBack::DistanceFromRoad(reg, car.transform().position())) {
+                farthest = std::max(farthest, *off);
             }
             const bool putBack = victim.putBacks() > putBacksBefore;
             if (putBack && !putBackAt) {
@@ -106,9 +106,9 @@ TEST_F(AiPutBackRace, AnAiCarBlownFarOffTheRoadIsPutBackAfterTheBlastAndStillFin
     EXPECT_FALSE(putBackWhileHeld);
     EXPECT_GE(*putBackAt, 2.0f * cars::BombEffect::kAiLiftSeconds) << "not before the blast let go of the car";
     EXPECT_EQ(reg.GamerCurrentLap, lap) << "the lap it was on";
-    const auto onRoad = cars::AiPutBack::OffsetFromRoad(reg, car.transform().position());
+    const auto onRoad = cars::AiPutBack::DistanceFromRoad(reg, car.transform().position());
     ASSERT_TRUE(onRoad);
-    EXPECT_LT(onRoad->across, 1.0f);
+    EXPECT_LT(*onRoad, 1.0f);
 
     const auto allFinished = [&] {
         return std::all_of(m->ListRacers.begin(), m->ListRacers.end(), [](const auto& r) { return r->RacerFinished(); });
