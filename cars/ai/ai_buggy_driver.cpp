@@ -1,6 +1,7 @@
 #include "cars/ai/ai_buggy_driver.h"
 
 #include "cars/ai/ai_detectors.h"
+#include "cars/ai/ai_put_back.h"
 #include "cars/ai/jx_ai_helper.h"
 #include "cars/ai/jx_ai_nav_mesh_path_calculator.h"
 #include "cars/templates/buggy_templates.h"
@@ -34,6 +35,7 @@ void InstallAiDriver(GameObject& root, vehicleHandling& car) {
         Log::Warning("InstallAiDriver: '" + root.name() + "' has no \"BodyCollider\"; the sensors run at the origin");
     }
     root.AddComponent<AI_Collisions>();
+    root.AddComponent<cars::AiPutBack>();
     cars::AddEnemyTraps(root);
 }
 

@@ -1,5 +1,6 @@
 #include "cars/ai/ai_sensors.h"
 
+#include "cars/car_layers.h"
 #include "platform/physics/physics.h"
 
 using namespace engine;
@@ -22,7 +23,7 @@ struct Caster {
 
     Seen Cast(const Vector3& origin, const Vector3& direction, float length, RaycastHit* out = nullptr) const {
         RaycastHit hit;
-        if (!Physics::RaycastIgnoring(ownBody, origin, direction, hit, length, Physics::kDefaultRaycastLayers,
+        if (!Physics::RaycastIgnoring(ownBody, origin, direction, hit, length, cars::kSolidRaycastLayers,
                                       QueryTriggerInteraction::UseGlobal)) {
             return Seen::Nothing;
         }

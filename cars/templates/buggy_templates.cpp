@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cars/car_layers.h"
 #include "cars/character_animation.h"
 #include "cars/effects/car_effects_rig.h"
 #include "cars/templates/trap_templates.h"
@@ -30,6 +31,13 @@ using engine::WheelCollider;
 namespace cars {
 
 namespace {
+
+// The car and its parts on the cars' layer, where debris passes through them; parts given a layer
+// of their own keep it.
+void OnCarsLayer(Transform& t) {
+    if (t.gameObject().layer() == 0) t.gameObject().SetLayer(kLayerCars);
+    for (int i = 0; i < t.childCount(); ++i) OnCarsLayer(t.GetChild(i));
+}
 
 constexpr float kGravity = 9.81f;
 constexpr float kHalfTrack = 0.8f;
@@ -330,6 +338,7 @@ void BuildBuggy(GameObject& root, int index, BuggyRole role, const DriverInstall
             engine::Log::Warning("BuildBuggy: AI buggy " + std::to_string(index) + " has no driver");
         }
     }
+    OnCarsLayer(rt);
 }
 
 void RegisterBuggyTemplates(engine::Runtime& runtime, DriverInstaller aiDriver) {

@@ -62,6 +62,10 @@ engine::AudioSource& Source(GameObject& o) {
     return source;
 }
 
+// Debris starts this far above the point an effect is placed at (a car's root, the trap's plate on
+// the road), so no piece begins inside the ground.
+constexpr float kDebrisLift = 0.6f;
+
 // A burst of pieces thrown out from a point that fall and fade.
 ParticleSystem& Burst(GameObject& o, int count, const Color& color, engine::MinMax speed, engine::MinMax size,
                       float gravity, float lifetime) {
@@ -190,8 +194,18 @@ void RocketTemplate(GameObject& root) {
 void ExplosionTemplate(GameObject& root) {
     Burst(Child(root.transform(), "Fire"), 50, Color(1.0f, 0.55f, 0.1f), engine::MinMax(5.0f, 11.0f), engine::MinMax(0.4f, 1.0f),
           0.3f, 1.0f);
-    Burst(Child(root.transform(), "Chunks"), 30, Color(0.15f, 0.13f, 0.12f), engine::MinMax(6.0f, 13.0f),
-          engine::MinMax(0.15f, 0.35f), 1.5f, 1.8f);
+    // Clods of scorched ground thrown up by the blast, as pieces that fall back and fade.
+    GameObject& chunks = Child(root.transform(), "Chunks", Vector3(0.0f, kDebrisLift, 0.0f));
+    engine::Mesh clods = engine::shapes::Rock(0.45f, 7, 0.45f);
+    engine::shapes::Paint(clods, Color(0.15f, 0.13f, 0.12f));
+    Draw(chunks, std::move(clods), models::VertexPaint());
+    auto& burst = root.AddComponent<DebrisBurst>();
+    burst.model = chunks;
+    burst.settings.pieces = 8;
+    burst.settings.lifetime = 1.8f;
+    burst.settings.fadeTime = 0.8f;
+    burst.settings.burstSpeed = 9.0f;
+    burst.settings.totalMass = 30.0f;
     Burst(Child(root.transform(), "Smoke"), 20, Color(0.35f, 0.35f, 0.35f, 0.8f), engine::MinMax(1.0f, 3.0f),
           engine::MinMax(1.2f, 2.0f), -0.05f, 2.0f);
     root.AddComponent<EffectLifetime>().seconds = 2.5f;
@@ -205,9 +219,17 @@ void IceExplosionTemplate(GameObject& root) {
     root.AddComponent<EffectLifetime>().seconds = 2.0f;
 }
 
+// The sprung spikes themselves, broken into pieces that scatter over the road.
 void SpikePiecesTemplate(GameObject& root) {
-    Burst(Child(root.transform(), "Pieces"), 24, Color(0.55f, 0.57f, 0.6f), engine::MinMax(3.0f, 7.0f),
-          engine::MinMax(0.1f, 0.25f), 1.5f, 1.4f);
+    GameObject& spikes = Child(root.transform(), "Pieces", Vector3(0.0f, kDebrisLift, 0.0f));
+    Draw(spikes, models::Spikes(), models::VertexPaint());
+    auto& burst = root.AddComponent<DebrisBurst>();
+    burst.model = spikes;
+    burst.settings.pieces = 6;
+    burst.settings.lifetime = 1.4f;
+    burst.settings.fadeTime = 0.6f;
+    burst.settings.burstSpeed = 5.0f;
+    burst.settings.totalMass = 8.0f;
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include "cars/traps/trap_props.h"
 
+#include "cars/car_layers.h"
 #include "cars/vehicle_handling.h"
 #include "platform/physics/physics.h"
+
+using engine::GameObject;
 
 namespace cars {
 
 void TrapGroundSnap::Start() {
     const engine::Vector3 from = transform().position() + engine::Vector3::up() * kSearchAbove;
     const auto hits = engine::Physics::RaycastAll(from, engine::Vector3::down(), kSearchAbove + kSearchBelow,
-                                                  engine::Physics::kDefaultRaycastLayers,
+                                                  kSolidRaycastLayers,
                                                   engine::QueryTriggerInteraction::Ignore);
     for (const engine::RaycastHit& hit : hits) {
         const engine::GameObject* object = hit.gameObject();
@@ -17,6 +20,18 @@ void TrapGroundSnap::Start() {
         transform().SetPosition(hit.point);
         return;
     }
+}
+
+void DebrisBurst::Start() {
+    GameObject* target = model.Get();
+    if (!target) {
+        engine::Log::Warning("DebrisBurst on '" + name() + "': no model to break");
+        return;
+    }
+    KeepDebrisOffCars();
+    engine::ShatterSettings pieces = settings;
+    pieces.layer = kLayerDebris;
+    engine::Shatter(*target, pieces);
 }
 
 }  // namespace cars

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ai_fixture.h"
+#include "cars/car_layers.h"
 
 namespace aitest {
 namespace {
@@ -59,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                    1, -5.0f, false},
         SensorCase{"PostSeenOnlyByTheSlantedLeftRay", [](Scene& s) { Box(s, "post", {-7, 1, 8.5f}, {1, 2, 1}); },
                    1, 5.0f, false},
+        // A piece of a blast's debris, as big as a wall: the drivers do not swerve for debris.
+        SensorCase{"DebrisAhead", [](Scene& s) { Box(s, "debris", {0, 1, 7}, {2, 2, 2}).SetLayer(cars::kLayerDebris); }, 0,
+                   0.25f, false},
         SensorCase{"PostBesideOnTheRight", [](Scene& s) { Box(s, "post", {8, 1, 0}, {1, 2, 1}); }, 1, -5.0f, false},
         SensorCase{"PostBesideOnTheLeft", [](Scene& s) { Box(s, "post", {-8, 1, 0}, {1, 2, 1}); }, 1, 5.0f, false},
         // Ground rising 20 degrees ahead (the flat at the foot of a dune seen from its slope):
