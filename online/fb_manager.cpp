@@ -31,10 +31,16 @@ void FBManager::ResetForTests() {
     StorePageUrl = "https://buggy.example/store";
 }
 
-void FBManager::OnEnable() { IStartupDecision::Register(this); }
-void FBManager::OnDisable() { IStartupDecision::Unregister(this); }
+// A copy placed in a later scene destroys itself: only the live manager decides.
+void FBManager::OnEnable() {
+    if (instance_.Get() == this) IStartupDecision::Register(this);
+}
+void FBManager::OnDisable() {
+    if (instance_.Get() == this) IStartupDecision::Unregister(this);
+}
 
 void FBManager::Start() {
+    if (instance_.Get() != this) return;
     // The account manager listens to this manager's events from its first frame.
     PlayfabManager::Instance();
     SocialSdk* sdk = SocialSdk::Current();
@@ -47,6 +53,7 @@ void FBManager::Start() {
 }
 
 void FBManager::Update() {
+    if (instance_.Get() != this) return;
     SocialSdk* sdk = SocialSdk::Current();
     IsLoggedIn = sdk && sdk->IsLoggedIn();
     if (!initStarted_ && !sdk) {

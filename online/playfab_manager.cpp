@@ -58,6 +58,8 @@ void PlayfabManager::ResetForTests() {
 }
 
 void PlayfabManager::OnEnable() {
+    // A copy placed in a later scene destroys itself: only the live manager hooks in.
+    if (instance_.Get() != this) return;
     if (isLoggedIn) CloudSave::Register(this);
     if (subscribed_) return;
     subscribed_ = true;
@@ -67,9 +69,12 @@ void PlayfabManager::OnEnable() {
     fb.OnFacebookLoginFail.Subscribe(FBManager::callback(*this, &PlayfabManager::OnFacebookLoginFail));
 }
 
-void PlayfabManager::OnDisable() { CloudSave::Unregister(this); }
+void PlayfabManager::OnDisable() {
+    if (instance_.Get() == this) CloudSave::Unregister(this);
+}
 
 void PlayfabManager::Start() {
+    if (instance_.Get() != this) return;
     PlayerID = std::to_string(Random::Range(1, 999));
     PlayerGameName = "Player" + PlayFabID;
 }
