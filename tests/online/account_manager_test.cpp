@@ -1,5 +1,6 @@
 // The account manager's e-mail flows, cloud copy and what the device remembers, against the
 // accounts client over a recording transport.
+#include "frontend/shop_rules.h"
 #include "online_fixture.h"
 
 namespace {
@@ -77,6 +78,7 @@ TEST_F(AccountManager, AVerifiedLoginSignsInRemembersItAndAsksForTheRecordAndBoa
 TEST_F(AccountManager, SpendingAndSavesWaitForTheFirstCloudRecord) {
     LogInVerified("AAAA");
     EXPECT_FALSE(GameData::data().Buy(10)) << "a purchase before the record came would be undone by it";
+    EXPECT_FALSE(Velomark::MaySpendStrictly(GameData::data().coins, 10)) << "the garage could spend";
     GameData::data().Save();
     EXPECT_EQ(accounts->CountOf("/v1/data/update"), 0);
     EXPECT_EQ(accounts->CountOf("/v1/statistics/update"), 0);
@@ -88,6 +90,7 @@ TEST_F(AccountManager, SpendingAndSavesWaitForTheFirstCloudRecord) {
     world.Step();
     EXPECT_EQ(GameData::data().coins, 5000);
     EXPECT_TRUE(GameData::data().Buy(100));
+    EXPECT_TRUE(Velomark::MaySpendStrictly(GameData::data().coins, 10));
     GameData::data().Save();
     ASSERT_EQ(accounts->CountOf("/v1/data/update"), 1);
     const json sent = accounts->At(accounts->Pending("/v1/data/update")).Body();

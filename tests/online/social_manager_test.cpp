@@ -158,6 +158,27 @@ TEST_F(SocialManager, InviteAndShareWhileLoggedOutOpenTheLoginInstead) {
     EXPECT_EQ(social->CountOf("/share"), 0);
 }
 
+TEST_F(SocialManager, InviteAndShareWhileLoggedInSendTheAppRequestAndTheShareLink) {
+    UseSocialSdk().SetLoginScript(StandInSocialSdk::LoginScript::Success, "10001");
+    SocialLogin("FB01");
+    FBManager& fb = FBManager::Instance();
+    engine::LogCapture log;
+    fb.InviteFriends();
+    fb.Share();
+    const int invite = social->Pending("/apprequests");
+    const int share = social->Pending("/share");
+    ASSERT_GE(invite, 0);
+    ASSERT_GE(share, 0);
+    EXPECT_EQ(social->At(static_cast<size_t>(invite)).Body(), (json{{"message", "Message"}, {"title", "Message"}}));
+    EXPECT_EQ(social->At(static_cast<size_t>(share)).Body(),
+              (json{{"link", FBManager::StorePageUrl}, {"title", "This is title"}, {"description", "This is description"}}));
+    social->Ok(static_cast<size_t>(invite), {{"request", "7001"}, {"to", json::array()}});
+    social->Fail(static_cast<size_t>(share), 401, "InvalidToken");
+    world.Step();
+    EXPECT_TRUE(log.HasContaining(engine::LogLevel::Info, "Invite was successful:"));
+    EXPECT_TRUE(log.HasContaining(engine::LogLevel::Info, "Share error:"));
+}
+
 // ---- the menu's start-up hand-off ----
 
 class SilentDecider : public IStartupDecision {
