@@ -157,6 +157,7 @@ void BuildStrip(MenuManager& hub, Velomark::MainMenuUI& strip, GameObject& o) {
     strip.LoginPanel = &out;
 
     GameObject& in = Box(o, "LoggedInPannel", Vector2(0.0f, 0.0f), Vector2(560.0f, 70.0f), kPanelColour);
+    strip.LoggedInPannel = &in;
     Image& picture = *Box(in, "ProfileImage", Vector2(-40.0f, 0.0f), Vector2(56.0f, 56.0f), Color::white()).GetComponent<Image>();
     strip.profileImage = &picture;
     GameObject& info = CreateUiElement(in, "PlayerInfo", Vector2(125.0f, 0.0f), Vector2(240.0f, 64.0f));
