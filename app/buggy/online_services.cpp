@@ -61,12 +61,8 @@ std::unique_ptr<OnlineServices> OnlineServices::Start(const Options& options) {
         }
     } else {
 #ifdef BUGGY_EMBEDDED_ACCOUNTS
-        Velomark::backend::ServiceOptions o;
-        o.db = (options.dataDir / "backend.sqlite").string();
-        o.social_port = 0;
-        o.threads = 4;
         std::string error;
-        services->embedded_->service = Velomark::backend::Service::Start(o, &error);
+        services->embedded_->service = Velomark::backend::Service::StartEmbedded(options.dataDir.string(), &error);
         if (services->embedded_->service) {
             accountsPort = services->embedded_->service->port();
             socialPort = services->embedded_->service->social_port();
