@@ -138,4 +138,23 @@ TEST_F(AccountsWindow, APlayerRegistersVerifiesLogsInAndSeesTheLeaderboard) {
     EXPECT_NE(again.output.find("Got user data: "), std::string::npos) << again.output;
 }
 
+TEST_F(AccountsWindow, ASocialLoginThroughTheDialogShowsThePlayerOnTheAccountStrip) {
+    RunResult dialog = Play("social-dialog", "3.0 click MenuCanvas/Main_Login_Panel/Social_Icon\n", 5.0);
+    ASSERT_EQ(dialog.exitCode, 0) << dialog.output;
+    EXPECT_GT(Share(kArtefacts / "social-dialog.png", 224, 90, 42), 0.002) << "Alice's button is not on the dialog";
+
+    RunResult login = Play("social-login",
+                           "3.0 click MenuCanvas/Main_Login_Panel/Social_Icon\n"
+                           "5.0 click SocialLoginDialog/Box/User_10001\n",
+                           9.0);
+    ASSERT_EQ(login.exitCode, 0) << login.output;
+    EXPECT_NE(login.output.find("PlayFab Login Successful!"), std::string::npos) << login.output;
+    {
+        auto store = engine::PrefsStore::Open(dir_ / "data");
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("logintype"), 2);
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "social_login.json"));
+}
+
 }  // namespace
