@@ -153,7 +153,7 @@ void BuildRegisterForm(MenuManager& hub, GameObject& panel) {
 void BuildStrip(MenuManager& hub, Velomark::MainMenuUI& strip, GameObject& o) {
     GameObject& out = CreateUiElement(o, "LoginPanel", Vector2(0.0f, 0.0f), Vector2(560.0f, 70.0f));
     Label(out, "Text", Vector2(-110.0f, 0.0f), Vector2(320.0f, 60.0f), 26, "Not logged in");
-    MenuButton(out, "LoginButton", Vector2(170.0f, 0.0f), Vector2(200.0f, 56.0f), "Log in").onClick.AddBinding(strip, "OnLoginPress");
+    MenuButton(out, "LoginButton", Vector2(170.0f, 0.0f), Vector2(200.0f, 64.0f), "Log in").onClick.AddBinding(strip, "OnLoginPress");
     strip.LoginPanel = &out;
 
     GameObject& in = Box(o, "LoggedInPannel", Vector2(0.0f, 0.0f), Vector2(560.0f, 70.0f), kPanelColour);
@@ -164,7 +164,7 @@ void BuildStrip(MenuManager& hub, Velomark::MainMenuUI& strip, GameObject& o) {
     strip.playerinfo = &info;
     strip.playerNameText = &Label(info, "Name", Vector2(0.0f, 12.0f), Vector2(240.0f, 34.0f), 26, "");
     strip.coinText = &Label(info, "Coins", Vector2(0.0f, -18.0f), Vector2(240.0f, 28.0f), 22, "");
-    MenuButton(in, "LogoutButton", Vector2(-190.0f, 0.0f), Vector2(160.0f, 52.0f), "Log out", kQuietColour)
+    MenuButton(in, "LogoutButton", Vector2(-190.0f, 0.0f), Vector2(160.0f, 64.0f), "Log out", kQuietColour)
         .onClick.AddBinding(strip, "OnLogoutPress");
     (void)hub;
 }
