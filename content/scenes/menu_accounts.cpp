@@ -101,7 +101,7 @@ void BuildLoginForm(MenuManager& hub, GameObject& panel) {
     Button& social = MenuButton(form, "SocialLogin", Vector2(250.0f, -50.0f), Vector2(230.0f, 64.0f), "Social login", kSocialColour);
     social.onClick.AddBinding(ui, "OnLoginWithFacebook");
     ui.FbBtn = &social;
-    MenuButton(form, "CreateAccount", Vector2(0.0f, -130.0f), Vector2(300.0f, 56.0f), "Create an account", kQuietColour)
+    MenuButton(form, "CreateAccount", Vector2(0.0f, -130.0f), Vector2(300.0f, 64.0f), "Create an account", kQuietColour)
         .onClick.AddBinding(ui, "OnCreateNewAccount");
 
     GameObject& recover = CreateUiElement(body, "Recover", Vector2(0.0f, 0.0f), Vector2(800.0f, 560.0f));
