@@ -31,3 +31,10 @@ endfunction()
 
 # The rooms transport (UDP with reliable and unsequenced channels).
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+# The online services' clients: HTTP (header and compiled part from Debian) and libsodium.
+if(NOT TARGET PkgConfig::SODIUM)
+  pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+endif()
+if(NOT TARGET PkgConfig::HTTPLIB)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()

@@ -8,6 +8,10 @@ public:
     virtual ~CloudSave() = default;
     virtual void SetPlayerStatistics(int score) = 0;
     virtual void PushData(const std::string& json) = 0;
+    // True between a login and its first cloud record: a purchase made then would be undone when
+    // the record arrives, so spending waits.
+    virtual bool HoldsSpending() const { return false; }
+    static bool SpendingHeld() { return current_ && current_->HoldsSpending(); }
 
     static void Register(CloudSave* sink) { current_ = sink; }
     static void Unregister(CloudSave* sink) {

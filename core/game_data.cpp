@@ -395,6 +395,10 @@ void GameData::Data::Logout() {
 }
 
 bool GameData::Data::Buy(int price) {
+    if (CloudSave::SpendingHeld()) {
+        Log::Info("GameData: the signed-in record has not arrived yet; nothing is bought");
+        return false;
+    }
     if (coins < price) return false;
     coins = engine::SaturatingSub(coins, price);
     return true;

@@ -112,7 +112,7 @@ void PlayerCustomization::BuySkin() {
     const int skin = TriedSkin();
     if (!ValidSkin(skin)) return;
     const std::optional<int> price = SkinPrice(skin);
-    if (!price || !CanAffordStrictly(Progress().Coin(), *price)) return;
+    if (!price || !MaySpendStrictly(Progress().Coin(), *price)) return;
     SetSkinFlag(skin, 1);
     Progress().SetCharacterSelected(CharacterPos);
     RefreshButtons(skin);

@@ -201,7 +201,7 @@ void UpdateBarValues::OnUpgradeCar(engine::Ref<engine::Text> txt) {
         Log::Warning("Garage: the upgrade label '" + (label ? label->text : std::string()) + "' is no price; nothing bought");
         return;
     }
-    if (!CanAffordStrictly(p.Coin(), *price)) return;
+    if (!MaySpendStrictly(p.Coin(), *price)) return;
 
     const Raised acc = Raise(AccBar.Get(), AccGreenBar.Get(), AccIncrement, AccBarValue, AccGreenBarValue);
     p.SetBuggyAcc(BuggyPos, acc.bar);
@@ -237,7 +237,7 @@ void UpdateBarValues::OnBuyBuggy(engine::Ref<engine::Text> txt) {
         return;
     }
     RewardProperties& p = Progress();
-    if (!CanAffordStrictly(p.Coin(), *price)) return;
+    if (!MaySpendStrictly(p.Coin(), *price)) return;
     p.SetBuggyUnlock(BuggyPos, 1);
     p.SetBuggySelected(BuggyPos);
     p.SetCoin(p.Coin() - *price);

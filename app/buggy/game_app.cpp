@@ -1,6 +1,7 @@
 #include "app/buggy/game_app.h"
 
 #include "app/buggy/input_script_file.h"
+#include "app/buggy/online_services.h"
 #include "app/buggy/race_job.h"
 #include "app/buggy/window_app.h"
 
@@ -121,6 +122,7 @@ int RunGame(const Options& options) {
 
     int code = 0;
     {
+        const std::unique_ptr<OnlineServices> online = OnlineServices::Start(options);
         Runtime runtime;
         content::RegisterContent(runtime);
         GameData::EnsureInitialized();

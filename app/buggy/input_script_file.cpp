@@ -27,6 +27,7 @@ std::optional<engine::InputScript> ReadInputScriptFile(const std::string& path) 
 void PlayInputScript(engine::InputScript script) {
     engine::InputScriptPlayer& player = engine::InputScriptPlayer::Current();
     player.onClick = [](const std::string& target) { engine::UI::Click(target); };
+    player.onType = [](const std::string& field, const std::string& text) { engine::UI::Type(field, text); };
     player.Play(std::move(script));
 }
 

@@ -66,7 +66,7 @@ bool ConvertNumbers(const CLI::App& cli, const RawOptions& raw, Options& out, st
 
 // A name or a path given as "" would quietly mean the default; it is refused instead.
 bool NoEmptyValues(const CLI::App& cli, std::string* error) {
-    for (const char* name : {"--race", "--data-dir", "--scene", "--screenshot", "--input-script"}) {
+    for (const char* name : {"--race", "--data-dir", "--scene", "--screenshot", "--input-script", "--accounts", "--social"}) {
         const CLI::Option* option = cli.get_option(name);
         if (option->count() == 0) continue;
         const std::vector<std::string> values = option->as<std::vector<std::string>>();
@@ -135,6 +135,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                        ->type_name("S");
     shotAt->needs(shot);
     cli.add_option("--input-script", out.inputScript, "Play timed input from this file (see the README)");
+    cli.add_option("--accounts", out.accounts,
+                   "The accounts service as HOST:PORT (default: one started in-process on the data folder)");
+    cli.add_option("--social", out.social, "The social stand-in service as HOST:PORT");
     std::string error;
     try {
         cli.parse(argc, argv);

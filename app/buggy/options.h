@@ -42,6 +42,10 @@ struct Options {
     std::string screenshot;
     double screenshotAt = 0.0;
     std::string inputScript;
+    // The accounts service and the social stand-in, as HOST:PORT; without an accounts address the
+    // game starts both in-process on a database in the data folder.
+    std::string accounts;
+    std::string social;
 };
 
 // Parses argv. Returns an exit code when the program should stop right away (help: 0, bad

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes/core_scenes.h"
+#include "content/scenes/menu_accounts.h"
 #include "content/scenes/menu_screens.h"
 #include "content/scenes/menu_world.h"
 #include "core/scene_flow.h"
@@ -160,6 +161,7 @@ void BuildMenuScene(Scene& scene) {
     // ---- screens built by their own builders: one line each ----
     BuildGarageScreens(parts);
     BuildStoreScreens(parts);
+    BuildAccountScreens(parts);
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/frame_start.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -99,6 +100,8 @@ void Runtime::RunFrame(float dt) {
     clock.unscaledTime += dt;
     clock.time += clock.deltaTime;
 
+    // Answers of the online services land first, so every component sees them this frame.
+    FrameStart::DrainAll();
     RunPendingStarts();
 
     if (clock.timeScale > 0.0f) {

@@ -173,6 +173,13 @@ std::string ParseLine(std::string_view line, const std::vector<Token>& t, InputE
         e.type = action == "down" ? Type::MouseDown : Type::MouseUp;
         return {};
     }
+    if (verb == "type") {
+        if (t.size() < 3) return "'type' needs the path of a field and the text";
+        e.path = std::string(t[2].text);
+        e.text = t.size() > 3 ? std::string(TrimView(line.substr(t[3].offset))) : std::string();
+        e.type = Type::Type;
+        return {};
+    }
     if (verb == "click") {
         if (t.size() < 3) return "'click' needs the path of what it clicks";
         e.path = std::string(TrimView(line.substr(t[2].offset)));
@@ -310,6 +317,13 @@ void InputScriptPlayer::Feed(const InputEvent& e) {
                 onClick(e.path);
             } else {
                 Log::Warning(where + ": nothing takes the click on '" + e.path + "'");
+            }
+            break;
+        case Type::Type:
+            if (onType) {
+                onType(e.path, e.text);
+            } else {
+                Log::Warning(where + ": nothing takes the typing into '" + e.path + "'");
             }
             break;
     }

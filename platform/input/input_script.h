@@ -27,13 +27,14 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, MouseClick, TouchDown, TouchMove, TouchUp, Tilt, Click };
+    enum class Type { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, MouseClick, TouchDown, TouchMove, TouchUp, Tilt, Click, Type };
     double time = 0.0;
     Type type = Type::KeyDown;
     KeyCode key = KeyCode::None;
     int index = 0;       // mouse button, or the script's finger number
     Vector3 value;       // the point (x, y) or the tilt
-    std::string path;    // what a click hits
+    std::string path;    // what a click hits, or the field typed into
+    std::string text;    // what is typed
     int line = 0;        // where it was read, for messages; 0 when built in code
 };
 
@@ -79,6 +80,8 @@ public:
 
     // Clicks by path go to the UI; without a handler a click is logged and dropped.
     std::function<void(const std::string& path)> onClick;
+    // Types into the input field at a path.
+    std::function<void(const std::string& path, const std::string& text)> onType;
 
     void EndFrame() override;
 

@@ -22,13 +22,14 @@ TEST(InputScript, ReadsEveryKindOfLine) {
         "3.10 mouse move 5 6\n"
         "3.20 mouse down 2\n"
         "3.30 MOUSE UP 0\n"
-        "4 click Canvas/Pause Panel/ResumeButton\n";
+        "4 click Canvas/Pause Panel/ResumeButton\n"
+        "4.5 type Canvas/Login/Email ann@example.org  \n";
     std::string error = "stale";
     const auto script = ParseInputScript(text, error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(error, "");
     const auto& e = script->events;
-    ASSERT_EQ(e.size(), 10u);
+    ASSERT_EQ(e.size(), 11u);
     EXPECT_EQ(e[0].type, Type::KeyDown);
     EXPECT_EQ(e[0].key, KeyCode::Space);
     EXPECT_DOUBLE_EQ(e[0].time, 0.5);
@@ -51,6 +52,9 @@ TEST(InputScript, ReadsEveryKindOfLine) {
     EXPECT_EQ(e[9].type, Type::Click);
     EXPECT_EQ(e[9].path, "Canvas/Pause Panel/ResumeButton");
     EXPECT_DOUBLE_EQ(e[9].time, 4.0);
+    EXPECT_EQ(e[10].type, Type::Type);
+    EXPECT_EQ(e[10].path, "Canvas/Login/Email");
+    EXPECT_EQ(e[10].text, "ann@example.org");
 }
 
 TEST(InputScript, ABadLineIsAnErrorNamingItsLine) {
@@ -79,6 +83,7 @@ TEST(InputScript, ABadLineIsAnErrorNamingItsLine) {
         {"1.0 mouse click 1", "'mouse click' needs x and y"},
         {"1.0 mouse tap 1 2", "'move', 'down', 'up' or 'click'"},
         {"1.0 click", "needs the path"},
+        {"1.0 type", "needs the path of a field"},
         {"1.0 click   # only a comment", "needs the path"},
     };
     for (const Case& c : cases) {
