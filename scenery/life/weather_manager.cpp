@@ -13,7 +13,7 @@ const char* WeatherTypeName(WeatherManager::WeatherType type) {
         case WeatherManager::WeatherType::Rain: return "rain";
         case WeatherManager::WeatherType::Snow: return "snow";
         case WeatherManager::WeatherType::DustStorm: return "dust storm";
-        case WeatherManager::WeatherType::Sunny: return "sun";
+        case WeatherManager::WeatherType::Sunny: return "clear sky";
     }
     return "?";
 }

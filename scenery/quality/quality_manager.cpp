@@ -33,26 +33,26 @@ void QualityManager::Start() {
 void QualityManager::Show(const engine::Ref<engine::GameObject>& object, bool on, const char* field) {
     if (engine::GameObject* o = object.Get()) {
         o->SetActive(on);
-    } else {
-        Log::Info(std::string("QualityManager on '") + name() + "': no " + field + " to " + (on ? "show" : "hide"));
+    } else if (field) {
+        Log::Warning(std::string("QualityManager on '") + name() + "': " + field + " names no object; it is skipped");
     }
 }
 
 void QualityManager::SetLowQuality() {
     Log::Info("low Quality");
     engine::QualitySettings::SetQualityLevel(0, true);
-    Show(BlobShadow, true, "BlobShadow");
-    for (const auto& o : Objects) Show(o, false, "entry of Objects");
-    Show(HD_Items, false, "HD_Items");
-    Show(SD_Items, true, "SD_Items");
+    Show(BlobShadow, true, nullptr);
+    for (const auto& o : Objects) Show(o, false, "an entry of Objects");
+    Show(HD_Items, false, nullptr);
+    Show(SD_Items, true, nullptr);
 }
 
 void QualityManager::SetHighQuality() {
     Log::Info("High Quality");
     engine::QualitySettings::SetQualityLevel(1, true);
-    for (const auto& o : Objects) Show(o, true, "entry of Objects");
-    Show(HD_Items, true, "HD_Items");
-    Show(SD_Items, false, "SD_Items");
+    for (const auto& o : Objects) Show(o, true, "an entry of Objects");
+    Show(HD_Items, true, nullptr);
+    Show(SD_Items, false, nullptr);
 }
 
 void QualityManager::ReloadScene() {

@@ -29,6 +29,8 @@ public:
     static void Methods(engine::MethodTable<QualityManager>& m);
 
 private:
+    // Unset single objects are simply absent from a scene; a list entry that names nothing is
+    // logged (`field` names it).
     void Show(const engine::Ref<engine::GameObject>& object, bool on, const char* field);
 };
 
