@@ -34,7 +34,10 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip) {
         if (c->name == clip->name) {
             c = clip;
             for (State& s : states_) {
-                if (s.clip->name == clip->name) s.clip = clip;
+                if (s.clip->name == clip->name) {
+                    s.clip = clip;
+                    s.resolved = false;
+                }
             }
             return;
         }
@@ -160,6 +163,20 @@ void Animation::Sample(float dt) {
     Apply();
 }
 
+void Animation::Resolve(State& s) {
+    s.targets.clear();
+    for (const AnimationClip::Track& track : s.clip->tracks) {
+        Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
+        if (!target) {
+            log_.Warning(s.clip->name + "/" + track.path, "Animation on '" + gameObject().name() + "': clip '" +
+                                                              s.clip->name + "' moves '" + track.path +
+                                                              "', which the figure does not have");
+        }
+        s.targets.emplace_back(target);
+    }
+    s.resolved = true;
+}
+
 Animation::Part* Animation::PartFor(Transform& t) {
     for (Part& p : parts_) {
         if (p.transform.Get() == &t) return &p;
@@ -176,17 +193,14 @@ Animation::Part* Animation::PartFor(Transform& t) {
 
 void Animation::Apply() {
     for (Part& p : parts_) std::copy(std::begin(p.rest), std::end(p.rest), p.blend);
-    for (const State& s : states_) {
+    for (State& s : states_) {
         if (s.weight <= 0.0f) continue;
+        if (!s.resolved) Resolve(s);
         const float t = WrappedTime(*s.clip, s.time);
-        for (const AnimationClip::Track& track : s.clip->tracks) {
-            Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
-            if (!target) {
-                log_.Warning(s.clip->name + "/" + track.path, "Animation on '" + gameObject().name() + "': clip '" +
-                                                                  s.clip->name + "' moves '" + track.path +
-                                                                  "', which the figure does not have");
-                continue;
-            }
+        for (size_t k = 0; k < s.clip->tracks.size() && k < s.targets.size(); ++k) {
+            Transform* target = s.targets[k].Get();
+            if (!target) continue;
+            const AnimationClip::Track& track = s.clip->tracks[k];
             Part* part = PartFor(*target);
             const int slot = Slot(track.property);
             part->animated[slot] = true;

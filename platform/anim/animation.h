@@ -77,6 +77,9 @@ private:
         float time = 0.0f;
         float weight = 0.0f;
         float fadeSpeed = 0.0f;  // weight per second, signed
+        // The part each track moves, found once (null for a part the figure does not have).
+        std::vector<Ref<Transform>> targets;
+        bool resolved = false;
     };
     // A part's pose before any clip moved it, and the blend being built for it this frame.
     struct Part {
@@ -91,6 +94,7 @@ private:
     const State* StateOf(std::string_view name) const;
     bool Known(std::string_view name);
     void Apply();
+    void Resolve(State& s);
     Part* PartFor(Transform& t);
 
     std::vector<std::shared_ptr<const AnimationClip>> clips_;
