@@ -2,6 +2,10 @@
 
 #include "content/scenery/life_models.h"
 #include "platform/render/particle_system.h"
+#include "scenery/life/scenery_random.h"
+
+#include <cstdint>
+#include <limits>
 
 namespace content::scenery {
 
@@ -22,6 +26,8 @@ ParticleSystem& Emitter(GameObject& root, const char* name) {
     p.shape = engine::EmitterShape::Sphere;
     p.loop = true;
     p.playOnAwake = true;
+    // Drawn from the scenery's numbers, so the weather leaves the race's own sequence untouched.
+    p.randomSeed = uint32_t(Velomark::SceneryRandom::Range(1, std::numeric_limits<int>::max()));
     return p;
 }
 

@@ -27,14 +27,15 @@ const WeatherManager::Weather* WeatherManager::chosen() const {
 }
 
 void WeatherManager::Start() {
-    RenderSettings::fog = isDay;
     if (weather.empty()) {
+        // Nothing to pick from: the scene keeps its own sky and fog.
         i = -1;
         done_ = true;
         Log::Warning("WeatherManager on '" + name() + "': the weather list is empty; no weather is picked");
         return;
     }
     i = SceneryRandom::Range(0, int(weather.size()));
+    RenderSettings::fog = isDay;
     const Weather& w = weather[size_t(i)];
     RenderSettings::fogDensity = kFogDensity;
     if (w.skybox) RenderSettings::skybox = w.skybox;

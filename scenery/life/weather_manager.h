@@ -1,6 +1,6 @@
 #pragma once
 // The race's weather, picked at random from the scene's list when the race scene starts: the
-// sky, the fog and, once the race camera exists, the weather effect riding in front of it
+// sky, the fog (on by day, off at night) and, once the race camera exists, the weather effect riding in front of it
 // (rain, snow or a dust storm; the sun needs none). It also says whether it is day, which the
 // player's car reads to switch its head lamps on at night.
 #include <memory>

@@ -34,8 +34,9 @@ protected:
         const std::string name = "Race" + std::to_string(++loads_);
         world_.AddScene(name, [=, this](Scene& scene) {
             lighting_ = content::ApplyRaceLighting(scene, isDay, environment);
+            // The race's weather, with no list to pick from: the scene keeps the lighting's look.
+            scene.Create("WeatherManager").AddComponent<Velomark::WeatherManager>().isDay = isDay;
             if (withBuggy) {
-                scene.Create("WeatherManager").AddComponent<Velomark::WeatherManager>().isDay = isDay;
                 GameObject& buggy = scene.Create("Buggy");
                 cars::BuildBuggy(buggy, 0, cars::BuggyRole::Player);
                 buggy_ = buggy;

@@ -146,14 +146,18 @@ TEST_F(WeatherTest, TheEffectWaitsForTheCameraAndRainWithoutLensDropsIsLogged) {
 TEST_F(WeatherTest, AnEmptyListPicksNoneAndAnEntryWithoutAnEffectChangesOnlyTheSky) {
     LogCapture log;
     const Color fogBefore = RenderSettings::fogColor;
-    WeatherManager& m = Manager({});
+    RenderSettings::fog = true;
+    WeatherManager& m = Manager({}, false);
     GameObject& cam = Camera(true);
     world.Step(3);
     EXPECT_EQ(m.i, -1);
     EXPECT_EQ(m.chosen(), nullptr);
     EXPECT_EQ(m.effect(), nullptr);
+    // The scene keeps its own sky and fog, night or not.
     EXPECT_EQ(RenderSettings::fogColor, fogBefore);
+    EXPECT_TRUE(RenderSettings::fog);
     EXPECT_FALSE(RenderSettings::skybox);
+    EXPECT_TRUE(static_cast<const cars::IWeather&>(m).IsNight());
     EXPECT_EQ(cam.transform().childCount(), 1);
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "the weather list is empty; no weather is picked"));
 
