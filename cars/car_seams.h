@@ -140,11 +140,13 @@ public:
     virtual void PlayTrapSound() = 0;
 };
 
-// The scene's main camera, as far as the player's car needs it: the water trails it shows.
+// The scene's main camera, as far as the player's car and the weather need it: the water trails
+// it shows in water and the drops on its lens it shows in the rain (none by default).
 class IWaterCamera {
 public:
     virtual ~IWaterCamera() = default;
     virtual engine::GameObject* waterTrails() const = 0;
+    virtual engine::GameObject* waterDrops() const { return nullptr; }
 };
 
 }  // namespace cars

@@ -20,6 +20,7 @@
 #include "content/icons/button_icons.h"
 #include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_lighting.h"
+#include "content/scenery/race_scenery.h"
 #include "platform/ui/ui_tree.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
@@ -340,6 +341,7 @@ void BuildRaceScene(engine::Scene& scene) {
     // The menu writes this before it loads the scene; a scene loaded directly says it itself.
     GameData::isDay = isDay;
     ApplyRaceLighting(scene, isDay, races.front()->environment == core::kDesert ? kDesertEnvironment : kForestEnvironment);
+    scenery::PlaceRaceScenery(scene, races.front()->environment == core::kDesert ? tracks::Environment::Desert : tracks::Environment::Island, isDay);
     const std::array<std::string, core::kSceneTrackEntries> layouts = catalogue.SceneTrackLayouts(scene.name());
     const int entry = catalogue.TrackEntry(GameData::selectedEnvironment, GameData::trackNo);
     const std::string layout = entry >= 0 ? layouts[static_cast<size_t>(entry)] : std::string("no track");

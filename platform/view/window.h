@@ -69,6 +69,8 @@ public:
 private:
     bool Fail(std::string message);
     void RefreshSize();
+    // Tells SystemInfo what the driver says about the graphics device.
+    void ReportDriver();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
