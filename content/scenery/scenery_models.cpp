@@ -179,7 +179,7 @@ std::shared_ptr<Mesh> BarrierArm() {
 std::shared_ptr<Mesh> WaterSheet(float length, float width) {
     Mesh m;
     m.name = "WaterSheet";
-    const Color water(0.25f, 0.55f, 0.75f);
+    const Color water(0.12f, 0.42f, 0.68f);
     shapes::Append(m, shapes::Plane(width, length, 8, 4), Matrix4x4::Translate(Vector3::zero()), water);
     // Foam where the water meets the road at both ends.
     for (float z : {-length * 0.5f, length * 0.5f}) {
@@ -192,15 +192,18 @@ std::shared_ptr<Mesh> Splash() {
     static const auto mesh = Once([] {
         Mesh m;
         m.name = "Splash";
-        // Sheets of spray thrown up and out on both sides and ahead, and drops above them.
-        for (int i = 0; i < 10; ++i) {
-            const float a = float(i) * 36.0f;
-            const float rad = a * 3.14159265f / 180.0f;
-            const Vector3 out(std::sin(rad) * 1.1f, 0.0f, std::cos(rad) * 1.9f);
-            shapes::Append(m, shapes::Cone(0.35f, 0.05f, 1.2f, 8),
-                           At(out + Vector3(0.0f, 0.3f, 0.0f), Quaternion::Euler(std::cos(rad) * 35.0f, 0.0f, -std::sin(rad) * 35.0f)),
-                           Color(0.92f, 0.97f, 1.0f));
-            shapes::Append(m, shapes::Sphere(0.12f, 6, 4), At(out * 1.3f + Vector3(0.0f, 1.5f, 0.0f)), Color(0.85f, 0.93f, 1.0f));
+        // Puffs of spray at the four wheels and a crown of drops thrown up and out round the car.
+        const Color white(0.9f, 0.95f, 1.0f);
+        for (float x : {-0.9f, 0.9f}) {
+            for (float z : {-1.3f, 1.3f}) {
+                shapes::Append(m, shapes::Sphere(0.5f, 10, 6), At(Vector3(x * 1.2f, 0.0f, z), Quaternion::identity(), Vector3(1.2f, 0.7f, 1.6f)), white);
+            }
+        }
+        for (int i = 0; i < 28; ++i) {
+            const float a = float(i) * 360.0f / 28.0f * 3.14159265f / 180.0f;
+            const float reach = 1.4f + 0.35f * float(i % 3);
+            const Vector3 p(std::sin(a) * reach, 0.3f + 0.35f * float((i * 7) % 4), std::cos(a) * reach * 1.5f);
+            shapes::Append(m, shapes::Sphere(0.09f + 0.03f * float(i % 2), 6, 4), At(p), white);
         }
         return m;
     });
@@ -278,11 +281,14 @@ std::shared_ptr<Mesh> LensTrails() {
     static const auto mesh = Once([] {
         Mesh m;
         m.name = "LensTrails";
-        for (int i = 0; i < 7; ++i) {
-            const float x = -0.36f + 0.12f * float(i) + (i % 2 ? 0.03f : 0.0f);
-            const float len = 0.12f + 0.05f * float(i % 3);
-            shapes::Append(m, shapes::Box(Vector3(0.008f, len, 0.002f)), At(Vector3(x, 0.15f - len * 0.5f - 0.04f * float(i % 2), 0.0f)),
-                           Color(0.85f, 0.92f, 1.0f));
+        // Runs of water from the top of the lens, a drop at the foot of each.
+        for (int i = 0; i < 5; ++i) {
+            const float x = -0.3f + 0.15f * float(i) + (i % 2 ? 0.03f : 0.0f);
+            const float len = 0.05f + 0.025f * float(i % 3);
+            const float top = 0.24f - 0.03f * float(i % 2);
+            shapes::Append(m, shapes::Box(Vector3(0.004f, len, 0.001f)), At(Vector3(x, top - len * 0.5f, 0.0f)), Color(0.35f, 0.4f, 0.45f));
+            shapes::Append(m, shapes::Sphere(0.008f, 6, 4), At(Vector3(x, top - len, 0.0f), Quaternion::identity(), Vector3(1.0f, 1.3f, 0.3f)),
+                           Color(0.8f, 0.9f, 1.0f));
         }
         return m;
     });
@@ -300,12 +306,13 @@ std::shared_ptr<engine::Material> Fading() {
 }
 
 std::shared_ptr<engine::Material> Water() {
-    static const auto m = engine::Material::Create("SceneryWater", engine::ShaderKind::Transparent, Color(1.0f, 1.0f, 1.0f, 0.7f));
+    static const auto m = engine::Material::Create("SceneryWater", engine::ShaderKind::Transparent, Color(1.0f, 1.0f, 1.0f, 0.8f));
     return m;
 }
 
 std::shared_ptr<engine::Material> Spray() {
-    static const auto m = engine::Material::Create("ScenerySpray", engine::ShaderKind::Transparent, Color(1.0f, 1.0f, 1.0f, 0.55f));
+    // Added to what is behind it: spray and wet glass brighten the picture like light through water.
+    static const auto m = engine::Material::Create("ScenerySpray", engine::ShaderKind::Additive, Color(0.5f, 0.55f, 0.6f, 1.0f));
     return m;
 }
 
