@@ -62,16 +62,30 @@ void ObstacleHit::OnTriggerEnter(engine::Collider& other) {
 }
 
 engine::Routine ObstacleHit::Shake() {
+    // A camera that something else places every frame (the race's chase camera) keeps the place
+    // it is given: putting it back where it stood at the hit would throw it there for a frame.
+    bool driven = false;
+    Vector3 lastSet = orignalPos;
+    Vector3 lastNudge = Vector3::zero();
     while (duration > 0.0f) {
         engine::Transform* cam = camTransform.Get();
         if (!cam) co_return;
+        if (cam->localPosition() != lastSet) driven = true;
         const Vector3 a = engine::Random::insideUnitSphere();
         const Vector3 b = engine::Random::insideUnitSphere();
-        cam->SetLocalPosition(cam->localPosition() + Vector3(a.x, 0.0f, b.z) * shakeAmount);
+        lastNudge = Vector3(a.x, 0.0f, b.z) * shakeAmount;
+        lastSet = cam->localPosition() + lastNudge;
+        cam->SetLocalPosition(lastSet);
         duration -= engine::Time::deltaTime() * decreaseFactor;
         co_await engine::wait::Seconds(kShakeStep);
     }
-    if (engine::Transform* cam = camTransform.Get()) cam->SetLocalPosition(orignalPos);
+    engine::Transform* cam = camTransform.Get();
+    if (!cam) co_return;
+    if (!driven && cam->localPosition() == lastSet) {
+        cam->SetLocalPosition(orignalPos);
+    } else if (cam->localPosition() == lastSet) {
+        cam->SetLocalPosition(lastSet - lastNudge);
+    }
 }
 
 }  // namespace Velomark

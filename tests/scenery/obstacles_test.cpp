@@ -214,6 +214,31 @@ TEST_F(Obstacles, ABreakAwayObstacleBreaksOnceForThePlayerAndPutsTheCameraBack) 
     EXPECT_EQ(b.camera->transform().localPosition(), Vector3(1.0f, 2.0f, 3.0f)) << "a second hit does nothing";
 }
 
+// Stands in for a chase camera: puts its object at its own place every frame.
+class Placer : public Behaviour {
+public:
+    Vector3 at;
+    void Update() override {
+        at += Vector3(0.0f, 0.0f, 0.5f);
+        transform().SetLocalPosition(at);
+    }
+};
+
+TEST_F(Obstacles, ACameraPlacedByItsRigEveryFrameKeepsItsPlaceAfterTheShake) {
+    Board b = BreakAwayBoard(1.0f);
+    auto& rig = b.camera->AddComponent<Placer>();
+    rig.at = Vector3(1.0f, 2.0f, 3.0f);
+    GameObject& player = w->Car(cars::BuggyRole::Player, Vector3(0.0f, 0.5f, 0.0f));
+    w->world.Step();
+    b.hit->OnTriggerEnter(*SceneryWorld::BodyCollider(player).GetComponent<Collider>());
+    for (int frame = 0; frame < 40; ++frame) {
+        w->world.Step();
+        ASSERT_LT(Vector3::Distance(b.camera->transform().localPosition(), rig.at), 0.5f)
+            << "frame " << frame << ": never thrown back to where it stood at the hit";
+    }
+    EXPECT_TRUE(b.hit->isHit);
+}
+
 TEST_F(Obstacles, AShakeDecreaseFactorThatWouldNeverEndTheShakeIsRefused) {
     for (float factor : {0.0f, -2.0f}) {
         SCOPED_TRACE(factor);
