@@ -67,9 +67,15 @@ void destruction::Break(const engine::Collision& collision, float relativeSpeed)
             fade.time = kChunkFadeSeconds;
             fade.ease = engine::Ease::Linear;
             engine::Ref<engine::Renderer> r(*renderer);
-            engine::Tween::ValueTo(*chunk, 1.0f, 0.0f, fade, [r](float alpha) {
+            engine::Ref<GameObject> piece(*chunk);
+            engine::Tween::ValueTo(*chunk, 1.0f, 0.0f, fade, [r, piece](float alpha) {
                 if (engine::Renderer* live = r.Get()) {
                     if (auto m = live->material()) m->color.a = alpha;
+                }
+                // Faded out and without colliders, a chunk would only fall unseen until the prop
+                // goes; it leaves the world instead.
+                if (alpha <= 0.0f) {
+                    if (GameObject* gone = piece.Get()) gone->SetActive(false);
                 }
             });
         }

@@ -108,10 +108,10 @@ TEST_F(Obstacles, ABrokenPropsChunksFlyFadeAndLoosenAndThePropGoesOnlyOnce) {
     EXPECT_FALSE(crate.Chunks[0]->GetComponent<BoxCollider>()->enabled());
     w->world.RunFor(1.1f);
     EXPECT_NEAR(crate.Chunks[1]->GetComponent<MeshRenderer>()->material()->color.a, 0.0f, 1e-5f) << "faded out by 1.5 s";
+    EXPECT_FALSE(crate.Chunks[1]->activeSelf()) << "and out of the world";
 
-    const int chunksActive = crate.Chunks[2]->activeSelf();
     crate.OnCollisionEnter(hit);
-    EXPECT_EQ(crate.Chunks[2]->activeSelf(), chunksActive) << "a broken prop does not break again";
+    EXPECT_FALSE(crate.Chunks[2]->activeSelf()) << "a broken prop does not break again";
     w->world.RunFor(crate.time - 1.5f);
     EXPECT_FALSE(prop) << "gone, chunks and all, 15 s after the break";
 }
