@@ -149,7 +149,6 @@ LifePlacements ReadEnvironment(const CheckedReader& r, const Tree& root, const s
 
 }  // namespace
 
-std::filesystem::path SceneryDataDir() { return std::filesystem::path(BUGGY_CONTENT_DIR) / "scenery"; }
 
 std::optional<LifePlacementFile> ParseLifePlacements(std::string_view text, const std::string& file,
                                                      engine::json::FieldError* error) {

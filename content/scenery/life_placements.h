@@ -96,6 +96,7 @@ std::optional<LifePlacementFile> ParseLifePlacements(std::string_view text, cons
                                                      engine::json::FieldError* error);
 // content/scenery/life_placements.json, read once; nothing (and a logged error) when it is bad.
 const LifePlacementFile* GameLifePlacements();
-std::filesystem::path SceneryDataDir();
+// The folder the scenery files are read from (track_scenery.cpp).
+const std::filesystem::path& SceneryDataDir();
 
 }  // namespace content::scenery

@@ -21,6 +21,7 @@
 #include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_lighting.h"
 #include "content/scenery/race_scenery.h"
+#include "content/scenery/track_scenery.h"
 #include "platform/ui/ui_tree.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
@@ -165,6 +166,7 @@ void BuildRaceCamera(GameObject& parent) {
     auto& chase = o.AddComponent<Velomark::Race_Camera>();
     chase.CameraComponent = camera;
     o.AddComponent<Velomark::LookAt>().race_Camera = chase;
+    scenery::FitRaceCamera(o);
 }
 
 using icons::AddIcon;
