@@ -16,7 +16,7 @@ namespace Velomark {
 
 class Racer_Register;
 
-class VehilceSyncing : public engine::Behaviour, public cars::INetworkInstantiated {
+class VehilceSyncing : public engine::Behaviour, public engine::INetworkInstantiated {
 public:
     // Before the register's first run, which reads the tag this sets on the own car.
     static constexpr int kExecutionOrder = -50;
