@@ -127,3 +127,17 @@ void GameFinishManualOnline::SetOpponentsPosition(int pos, float racerEndTime, c
 }
 
 }  // namespace Velomark
+
+namespace Velomark {
+
+void OnlineFinishSetup::Start() {
+    const Race_Manager* manager = FindRaceManager("OnlineFinishSetup");
+    engine::GameObject* line = manager ? manager->FinishPoint.Get() : nullptr;
+    if (!line) {
+        Log::Warning("OnlineFinishSetup: the race has no finish line; the online finish is not set up");
+        return;
+    }
+    handler_ = &line->AddComponent<GameFinishManualOnline>();
+}
+
+}  // namespace Velomark

@@ -44,3 +44,18 @@ private:
 };
 
 }  // namespace Velomark
+
+namespace Velomark {
+
+// In the online race scene: puts the online finish handler on the race's finish line once the
+// track has laid it out, since the handler hears the cars cross it there.
+class OnlineFinishSetup : public engine::Behaviour {
+public:
+    void Start() override;
+    engine::Ref<GameFinishManualOnline> handler() const { return handler_; }
+
+private:
+    engine::Ref<GameFinishManualOnline> handler_;
+};
+
+}  // namespace Velomark

@@ -53,6 +53,11 @@ class Race_Manager;
 
 namespace content {
 
+// The online race scene's own network views: scene views, the same on every device.
+inline constexpr int kOnlineGateViewId = 1;
+inline constexpr int kOnlinePingViewId = 2;
+
+
 class RaceTrackParts;
 
 inline constexpr const char* kRaceScenePart = "RaceScene/Part";
