@@ -12,8 +12,9 @@ using engine::Log;
 void OnlinePlayerChecker::Start() {
     if (!Constants::isMultiplayerSelected) return;
     time = engine::Time::time();
-    if (!raceManager) raceManager = engine::FindObjectOfType<Race_Manager>();
-    if (!raceUI) raceUI = engine::FindObjectOfType<Race_UI>();
+    // The race manager's object may still be switched off: MultiplayerSetup turns it on after this.
+    if (!raceManager) raceManager = engine::FindObjectOfType<Race_Manager>(true);
+    if (!raceUI) raceUI = engine::FindObjectOfType<Race_UI>(true);
     if (Race_UI* ui = raceUI.Get()) ui->SetMultiplayerReadyText();
 }
 

@@ -28,6 +28,12 @@ bool VehilceSyncing::IsMine() const {
     return view && view->isMine;
 }
 
+bool VehilceSyncing::ResultKnown() const {
+    const Racer_Register* reg = racer.Get();
+    if (IsMine()) return reg && reg->IsRacerFinished;
+    return raceEndReceived_;
+}
+
 void VehilceSyncing::Start() {
     if (!Constants::isMultiplayerSelected) return;
     if (!IsMine()) {
@@ -106,6 +112,7 @@ void VehilceSyncing::RaceEnd(const cars::RemoteArgs& args) {
     Racer_Register* reg = racer.Get();
     if (!reg) return;
     const std::string racerName = BoundedName(*name);
+    raceEndReceived_ = true;
     reg->IsRacerFinished = true;
     reg->RacerName = racerName;
     reg->RacerStanding = *standing;

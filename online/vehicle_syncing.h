@@ -42,8 +42,14 @@ public:
     void DisableParts();
 
     bool IsMine() const;
+    // The race's result for this car is in: the own car has finished, another player's has said
+    // so with "RaceEnd".
+    bool ResultKnown() const;
 
     static void Methods(engine::MethodTable<VehilceSyncing>& m);
+
+private:
+    bool raceEndReceived_ = false;
 };
 
 }  // namespace Velomark
