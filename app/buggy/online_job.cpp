@@ -136,6 +136,7 @@ std::optional<OnlineRequest> ParseOnlineRequest(const Options& options, std::str
     r.privateCode = options.privateCode;
     r.hostPrivate = options.hostPrivate;
     r.players = options.players.value_or(2);
+    r.seconds = options.seconds;
     return r;
 }
 
@@ -177,6 +178,13 @@ int RunOnlineJob(Runtime& runtime, const OnlineRequest& request, float dt) {
     };
     loop.afterFrame = [&] {
         TapThroughTutorial();
+        if (request.seconds && Time::time() >= *request.seconds) {
+            if (!manager) {
+                outcome = "no race started before the time asked for ran out";
+                exitCode = kExitFailed;
+            }
+            return false;
+        }
         if (auto* lobby = FindObjectOfType<Velomark::ConnectAndJoinPrivateRoom>()) {
             if (request.hostPrivate && !codePrinted && lobby->connectedPlayers() >= 1 && !lobby->roomCode().empty()) {
                 codePrinted = true;

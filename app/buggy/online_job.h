@@ -20,6 +20,8 @@ struct OnlineRequest {
     std::string privateCode;
     bool hostPrivate = false;
     int players = 2;
+    // The job ends at this game time whatever the lobby or the race has reached.
+    std::optional<double> seconds;
 };
 
 // From the command line already checked by ParseOptions; nothing with a one-line reason.
