@@ -103,9 +103,23 @@ void ConnectAndJoinRandom::OnPlayerEnteredRoom(const engine::NetPlayer& player) 
     PlayerEntered(player);
 }
 
+namespace {
+
+// A picture may carry a "Name" text that says whose it is.
+void SetPictureLabel(engine::Image& picture, const std::string& words) {
+    if (engine::Transform* label = picture.transform().Find("Name")) {
+        if (auto* text = label->gameObject().GetComponent<engine::Text>()) text->text = words;
+    }
+}
+
+}  // namespace
+
 void ConnectAndJoinRandom::ShowPlayerIcon(size_t index, const std::string& nickname) {
     if (index < searchingIcons.size()) Show(searchingIcons[index], false);
-    if (engine::Image* picture = dps[index].Get()) picture->gameObject().SetName(nickname);
+    if (engine::Image* picture = dps[index].Get()) {
+        picture->gameObject().SetName(nickname);
+        SetPictureLabel(*picture, nickname);
+    }
 }
 
 size_t ConnectAndJoinRandom::ResetIconOf(const std::string& nickname) {
@@ -120,6 +134,7 @@ size_t ConnectAndJoinRandom::ResetIconOf(const std::string& nickname) {
     if (index < dps.size()) {
         if (engine::Image* picture = dps[index].Get()) {
             picture->gameObject().SetName("image");
+            SetPictureLabel(*picture, "");
             picture->sprite = defaultImage;
             picture->transform().SetLocalScale(engine::Vector3::one());
         }

@@ -129,6 +129,7 @@ void BuildPublicLobby(engine::Scene& scene) {
         const Vector2 at(-450.0f + 180.0f * float(i), -10.0f);
         GameObject& picture = Box(panel, "image", at, Vector2(150.0f, 150.0f), kSlotEmpty);
         lobby.dps.emplace_back(picture.GetComponent<Image>());
+        Label(picture, "Name", Vector2(0.0f, 0.0f), Vector2(150.0f, 150.0f), 24, "");
         Text& searching = Label(panel, "Searching" + std::to_string(i + 1), at, Vector2(150.0f, 150.0f), 24, "Searching...");
         lobby.searchingIcons.emplace_back(searching.gameObject());
     }
