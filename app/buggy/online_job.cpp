@@ -253,7 +253,7 @@ int RunOnlineJob(Runtime& runtime, const OnlineRequest& request, float dt) {
     char simulated[128];
     std::snprintf(simulated, sizeof simulated, "Online job: %.1f s of game time in %.1f s (%ld frames), real-time factor %.2f",
                   double(Time::time()), wall, frames, wall > 0.0 ? double(Time::time()) / wall : 0.0);
-    Log::Info(simulated);
+    std::printf("%s\n", simulated);
     // The finish handler pays a moment after the finish.
     for (int i = 0; i < 90; ++i) {
         PaceToWallClock(start, frame++, dt);
