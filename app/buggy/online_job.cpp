@@ -125,6 +125,10 @@ std::optional<OnlineRequest> ParseOnlineRequest(const Options& options, std::str
         if (error) *error = "--online: " + why;
         return std::nullopt;
     }
+    if (!core::CheckSelection(*selection, core::RaceCatalogue::Game(), &why)) {
+        if (error) *error = "--online: " + why;
+        return std::nullopt;
+    }
     OnlineRequest r;
     r.environment = selection->environment;
     r.track = selection->track - 1;
