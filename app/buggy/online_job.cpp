@@ -251,18 +251,18 @@ int RunOnlineJob(Runtime& runtime, const OnlineRequest& request, float dt) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     if (!outcome.empty()) std::printf("Online: %s\n", outcome.c_str());
-    Velomark::Race_Manager* m = manager.Get();
-    const Velomark::Racer_Detail* player = m ? PlayerDetail(*m) : nullptr;
-    if (m) PrintResults(*m);
     char simulated[128];
     std::snprintf(simulated, sizeof simulated, "Online job: %.1f s of game time in %.1f s (%ld frames), real-time factor %.2f",
                   double(Time::time()), wall, frames, wall > 0.0 ? double(Time::time()) / wall : 0.0);
     std::printf("%s\n", simulated);
-    // The finish handler pays a moment after the finish.
+    // The finish handler pays a moment after the finish, and the standings take in the last results.
     for (int i = 0; i < 90; ++i) {
         PaceToWallClock(start, frame++, dt);
         runtime.RunFrame(dt);
     }
+    Velomark::Race_Manager* m = manager.Get();
+    const Velomark::Racer_Detail* player = m ? PlayerDetail(*m) : nullptr;
+    if (m) PrintResults(*m);
     const bool saved = Prefs::Save() && !Prefs::Current().LastSaveFailed();
     const RoomSnapshot* room = NetworkSession::Get().Room();
 

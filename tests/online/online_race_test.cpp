@@ -130,6 +130,16 @@ TEST_F(OnlineRace, TheOwnBuggyIsMadeOverTheNetworkAndOnlyItCarriesThePlayerTag) 
     for (const Transform* t : theirs->GetComponentsInChildren<Transform>(true)) {
         EXPECT_NE(t->gameObject().tag(), "Player") << t->gameObject().name();
     }
+    // A level beyond the garage's gets the full upgrade; data of the wrong kinds changes nothing.
+    GameObject* tuned = Arrive(3, 99, "Cy");
+    ASSERT_NE(tuned, nullptr);
+    EXPECT_EQ(tuned->GetComponent<VehicleUpdate>()->vehicleUpgradeLevel, VehicleUpdate::kMaxUpgradeLevel);
+    fake->Push(room_event::Instantiated{4, 4001, Velomark::OnlineBuggyPath(2), Vector3(6.0f, 0.0f, 0.0f),
+                                        Quaternion::identity(), 0, {NetValue("2"), NetValue(5)}});
+    world.Step(2);
+    GameObject* odd = GlobalVariables::FindGameObjectByViewId(4001);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->GetComponent<VehicleUpdate>()->vehicleUpgradeLevel, 0);
 }
 
 TEST_F(OnlineRace, TheMasterStartsEverybodyOnceEveryCarIsThereAndTheStartComesBackThroughTheServer) {
