@@ -69,7 +69,7 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
     SaveFailureNotice::Install(runtime);
     InstallKeyboardShortcuts();
     // The share sheet's Copy button puts the text where other programs can paste it.
-    share::Clipboard::UseSystemClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+    share::Clipboard::UseSystemClipboard(SetSystemClipboardText);
 
     if (race) {
         if (const int refused = StartRace(runtime, *race); refused != kExitDone) return refused;
