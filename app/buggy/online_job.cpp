@@ -107,14 +107,22 @@ void SetUpRoomsConnection(const std::optional<RoomsAddress>& rooms) {
         return;
     }
     Velomark::RoomsConnection::SetServiceStarter([]() -> std::optional<RoomsEndpoint> {
+        // A known port, so a second game on the same machine finds the first one's service
+        // there instead of starting one nobody else can find.
+        const RoomsEndpoint local{"127.0.0.1", kDefaultRoomsPort};
         if (!OwnService()) {
             rooms::ServiceOptions options;
+            options.port = kDefaultRoomsPort;
             options.log = [](std::string_view line) { Log::Info("Rooms service: " + std::string(line)); };
             OwnService() = rooms::InProcessService::Start(options);
+            if (!OwnService()) {
+                Log::Info("Online: port " + std::to_string(kDefaultRoomsPort) +
+                          " is taken; joining the rooms service already there");
+                return local;
+            }
+            Log::Info("Online: started the game's own rooms service on 127.0.0.1:" + std::to_string(OwnService()->port()));
         }
-        if (!OwnService()) return std::nullopt;
-        Log::Info("Online: started the game's own rooms service on 127.0.0.1:" + std::to_string(OwnService()->port()));
-        return RoomsEndpoint{"127.0.0.1", OwnService()->port()};
+        return local;
     });
 }
 

@@ -3,6 +3,7 @@
 // the lobbies do, races it with the autopilot, and prints the standings and a JSON summary like
 // the offline job. Frames run at the pace of the wall clock: the other players' devices and the
 // shared clock do.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,11 @@ std::optional<OnlineRequest> ParseOnlineRequest(const Options& options, std::str
 // dialog is printed), 2 when the rooms service could not be reached or started.
 int RunOnlineJob(engine::Runtime& runtime, const OnlineRequest& request, float dt);
 
-// How the game reaches the rooms service: the address given, else one started in this process.
+// Where the game's own rooms service listens when no address is given.
+inline constexpr uint16_t kDefaultRoomsPort = 5056;
+
+// How the game reaches the rooms service: the address given, else the game's own on
+// kDefaultRoomsPort, started in this process when no other game of this machine has it already.
 // Call once before any lobby connects.
 void SetUpRoomsConnection(const std::optional<RoomsAddress>& rooms);
 
