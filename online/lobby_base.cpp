@@ -26,6 +26,9 @@ void LobbyBase::ConnectNow() {
         Show(somethingWentWrongPanel);
         return;
     }
+    // Back from a race (its restart, or the menu and online again): the old room and connection
+    // go first, so this lobby starts from its own connect.
+    if (client->IsConnected()) client->Disconnect();
     const std::string version = GameVersion(Version, gameObject().scene().buildIndex());
     Log::Info("Lobby: connecting to " + endpoint->host + ":" + std::to_string(endpoint->port) + " as version " + version);
     client->Connect(*endpoint, RoomsConnection::kAppId, version);
