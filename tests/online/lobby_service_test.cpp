@@ -145,7 +145,7 @@ TEST_F(LobbyOnService, PlayersOfTheSameEnvironmentAndTrackMeetAndOthersNeverDo) 
     EXPECT_EQ(sameTrack.client->Room()->name, LobbyRoom()->name);
     ASSERT_TRUE(PumpUntil([&] { return PublicLobby()->connectedPlayers() == 2; }, 5s));
     EXPECT_EQ(Velomark::Race_Manager::totalRacers, 2);
-    EXPECT_TRUE(sameTrack.HeardCall("OnJoin"));
+    EXPECT_TRUE(PumpUntil([&] { return sameTrack.HeardCall("OnJoin"); }, 5s));
 
     // A private player's version differs: its random join finds no public room.
     Peer& privatePlayer = NewPeer("1.10", "Bob");

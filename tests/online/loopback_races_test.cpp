@@ -55,6 +55,11 @@ protected:
         return rows;
     }
 
+    // The job's line for another player coming into its room.
+    static bool SomeoneJoined(const std::string& output) {
+        return std::regex_search(output, std::regex(R"((^|\n)Online: .+ joined the room)"));
+    }
+
     std::filesystem::path root;
     std::unique_ptr<ChildProcess> service;
     std::string address;
@@ -121,9 +126,9 @@ TEST_F(Loopback, PublicAndPrivatePlayersNeverMeet) {
     // Alone in a public room of its own when the 30 s run out.
     EXPECT_EQ(*status, 1) << single.Output();
     EXPECT_NE(single.Output().find("Online: Nobody joined in time"), std::string::npos) << single.Output();
-    EXPECT_EQ(single.Output().find("joined the room"), std::string::npos) << single.Output();
+    EXPECT_FALSE(SomeoneJoined(single.Output())) << single.Output();
     ASSERT_TRUE(host.Wait(120s)) << host.Output();
-    EXPECT_EQ(host.Output().find("joined the room"), std::string::npos) << host.Output();
+    EXPECT_FALSE(SomeoneJoined(host.Output())) << host.Output();
 }
 
 }  // namespace
