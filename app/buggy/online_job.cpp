@@ -5,7 +5,10 @@
 #include <memory>
 #include <thread>
 
+#if BUGGY_ROOMS_SERVICE
 #include "app/buggy-rooms/rooms_service.h"
+#include "platform/net/enet_rooms_client.h"
+#endif
 #include "app/buggy/race_job.h"
 #include "content/scenes/scene_list.h"
 #include "core/game_data.h"
@@ -20,7 +23,6 @@
 #include "online/vehicle_syncing.h"
 #include "platform/core/frame_loop.h"
 #include "platform/json/writer.h"
-#include "platform/net/enet_rooms_client.h"
 #include "platform/net/network_session.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
@@ -37,10 +39,12 @@ constexpr float kMaxRaceSeconds = 10.0f * 60.0f;
 // Once the player is through, the others get this long to finish too.
 constexpr float kGraceAfterPlayer = 120.0f;
 
+#if BUGGY_ROOMS_SERVICE
 std::unique_ptr<rooms::InProcessService>& OwnService() {
     static std::unique_ptr<rooms::InProcessService> service;
     return service;
 }
+#endif
 
 // Tells the job's output who left the room, as the players are told on their screens.
 class RoomWatch : public Behaviour, public IRoomCallbacks {
@@ -101,6 +105,7 @@ void PaceToWallClock(std::chrono::steady_clock::time_point start, long frame, fl
 }  // namespace
 
 void SetUpRoomsConnection(const std::optional<RoomsAddress>& rooms) {
+#if BUGGY_ROOMS_SERVICE
     Velomark::RoomsConnection::SetClientFactory([] { return std::make_unique<EnetRoomsClient>(); });
     if (rooms) {
         Velomark::RoomsConnection::SetEndpoint({rooms->host, static_cast<uint16_t>(rooms->port)});
@@ -124,6 +129,10 @@ void SetUpRoomsConnection(const std::optional<RoomsAddress>& rooms) {
         }
         return local;
     });
+#else
+    (void)rooms;
+    Log::Info("Online: this build has no rooms client");
+#endif
 }
 
 std::optional<OnlineRequest> ParseOnlineRequest(const Options& options, std::string* error) {
@@ -293,10 +302,12 @@ int RunOnlineJob(Runtime& runtime, const OnlineRequest& request, float dt) {
         client->Disconnect();
         for (int i = 0; i < 5; ++i) runtime.RunFrame(dt);
     }
+#if BUGGY_ROOMS_SERVICE
     if (OwnService()) {
         OwnService()->Stop();
         OwnService().reset();
     }
+#endif
     if (exitCode == kExitDone && !saved) return kExitFailed;
     return exitCode;
 }
