@@ -128,6 +128,7 @@ int main() {
     clients.push_back(client("host", {"--host-private", "--players", "3"}, 11));
     std::optional<std::string> code;
     for (int i = 0; i < 600 && !code; ++i) {
+        Drain(service);
         Drain(clients[0]);
         code = After(clients[0].output, "Room code: ");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -140,6 +141,8 @@ int main() {
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(8);
     for (;;) {
+        // The service's log too: a pipe nobody reads would stop it at the next line it writes.
+        Drain(service);
         bool all = true;
         for (Child& c : clients) {
             Drain(c);
@@ -157,7 +160,10 @@ int main() {
         Drain(c);
         if (!c.done) {
             kill(c.pid, SIGKILL);
-            Reap(c);
+            for (int w = 0; w < 50 && !c.done; ++w) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                Reap(c);
+            }
         }
         double game = 0;
         if (auto line = After(c.output, "Online job: ")) std::sscanf(line->c_str(), "%lf", &game);
