@@ -202,4 +202,6 @@ void Window::RemoveEventListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
+bool SetSystemClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 }  // namespace engine

@@ -86,4 +86,8 @@ private:
     int nextListener_ = 1;
 };
 
+// Puts text on the desktop's clipboard, where other programs can paste it; false when the
+// desktop took none (no window system, or it refused).
+bool SetSystemClipboardText(const std::string& text);
+
 }  // namespace engine
