@@ -28,7 +28,11 @@ void ScreenTexture::OnGUI() {
     if (texture) {
         engine::GUI::DrawTexture(topLeft, texture);
     } else {
-        engine::GUI::Box(topLeft, gameObject().name());
+        // Without a picture, a plain patch of its colour named after its object.
+        static const auto plain = std::make_shared<const engine::Texture>();
+        engine::GUI::DrawTexture(topLeft, plain);
+        engine::GUI::SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+        engine::GUI::Label(topLeft, gameObject().name());
     }
     engine::GUI::SetColor(savedColor);
     engine::GUI::SetDepth(savedDepth);
