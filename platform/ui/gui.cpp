@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/input/input.h"
 
 namespace engine {
 namespace {
@@ -25,6 +27,15 @@ void AddStyled(GuiDrawCommand::Kind kind, const Rect& rect, std::string text, co
     c.text = std::move(text);
     c.style = style;
     System().Add(std::move(c));
+}
+// Whether the left button was let go this frame over the rect (group coordinates).
+bool Released(const Rect& rect) {
+    if (!Input::GetMouseButtonUp(0)) return false;
+    const Vector2 offset = System().matrix.offset;
+    const Vector3 m = Input::mousePosition();
+    const float x = m.x - offset.x;
+    const float y = static_cast<float>(Screen::height()) - m.y - offset.y;
+    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
 }
 }  // namespace
 
@@ -115,6 +126,23 @@ void GUI::Box(const Rect& rect, std::string text) {
 }
 void GUI::Box(const Rect& rect, std::string text, const std::string& style) {
     AddStyled(GuiDrawCommand::Kind::Box, rect, std::move(text), CurrentSkin().Find(style));
+}
+
+bool GUI::Button(const Rect& rect, std::string text) {
+    Box(rect, std::move(text));
+    return Released(rect);
+}
+bool GUI::Button(const Rect& rect, std::string text, const std::string& style) {
+    Box(rect, std::move(text), style);
+    return Released(rect);
+}
+bool GUI::Button(const Rect& rect, const std::shared_ptr<const Texture>& picture) {
+    if (picture) {
+        DrawTexture(rect, picture);
+    } else {
+        Box(rect, "");
+    }
+    return Released(rect);
 }
 
 const std::vector<GuiDrawCommand>& GUI::LastFrame() { return System().last(); }

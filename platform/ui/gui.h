@@ -74,6 +74,11 @@ public:
     static void Label(const Rect& rect, std::string text, const std::string& style);
     static void Box(const Rect& rect, std::string text);
     static void Box(const Rect& rect, std::string text, const std::string& style);
+    // A box that reports true in the frame the left mouse button is let go over it (its rect
+    // with the open groups; a rotation is not taken into account).
+    static bool Button(const Rect& rect, std::string text);
+    static bool Button(const Rect& rect, std::string text, const std::string& style);
+    static bool Button(const Rect& rect, const std::shared_ptr<const Texture>& picture);
     // The commands of the last completed frame, in painting order.
     static const std::vector<GuiDrawCommand>& LastFrame();
 };
