@@ -5,6 +5,8 @@
 
 #include "platform/core/engine.h"
 #include "template/devtools/frame_counters.h"
+#include "template/samples/pause_menu.h"
+#include "template/samples/start_screen.h"
 #include "template/touch/glidepad_manager.h"
 #include "template/touch/touch_wheel.h"
 
@@ -66,7 +68,32 @@ void BuildTouchControls(engine::Scene&) {
     wheel.WheelTexture = WheelPicture();
     wheel.SetCurrentAngle(30.0f);
     manager.Wheel = &wheel;
+    auto& pause = AddItem<Velomark::TouchButton>(root, "Pause", {100, 60}, Color(0.8f, 0.8f, 0.8f, 1));
+    pause.transform().SetPosition(engine::Vector3(0.9f, 0.88f, 100.0f));
+    manager.PauseButton = &pause;
     GameObject::Create("Info").AddComponent<Velomark::ShowInfo>();
+    GameObject::Create("PauseMenu").AddComponent<Velomark::PauseMenu>().glidepadManager = &root;
+}
+
+// A plain picture of one colour, standing in for the demo menu's artwork.
+std::shared_ptr<const engine::Texture> Patch(const char* name, uint8_t r, uint8_t g, uint8_t b) {
+    auto t = std::make_shared<engine::Texture>();
+    t->name = name;
+    t->width = t->height = 4;
+    t->pixels.clear();
+    for (int i = 0; i < 16; ++i) t->pixels.insert(t->pixels.end(), {r, g, b, 255});
+    return t;
+}
+
+void BuildStartScreen(engine::Scene&) {
+    auto& s = GameObject::Create("StartScreen").AddComponent<Velomark::StartScreen>();
+    s.QTXLogo = Patch("kit_logo", 240, 240, 240);
+    s.SprintRace = Patch("kit_sprint", 220, 70, 50);
+    s.CircuitRace = Patch("kit_circuit", 60, 160, 220);
+    s.TimeTrialRace = Patch("kit_time_trial", 240, 200, 40);
+    s.KnockOutRace = Patch("kit_knockout", 150, 70, 200);
+    s.SpeedTrapRace = Patch("kit_speed_trap", 60, 200, 90);
+    s.LoadingScreen = Patch("kit_loading", 20, 20, 30);
 }
 
 void BuildDebugInfo(engine::Scene&) { GameObject::Create("Info").AddComponent<Velomark::ShowInfo>(); }
@@ -76,6 +103,7 @@ void BuildDebugInfo(engine::Scene&) { GameObject::Create("Info").AddComponent<Ve
 void RegisterKitScenes(engine::Runtime& runtime) {
     runtime.RegisterScene("KitTouchControls", BuildTouchControls);
     runtime.RegisterScene("KitDebugInfo", BuildDebugInfo);
+    runtime.RegisterScene("KitStartScreen", BuildStartScreen);
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
 // The racing kit's sample scenes, each opened with --scene NAME: the touch controls
-// ("KitTouchControls") and the info overlay ("KitDebugInfo").
+// with the sample pause menu ("KitTouchControls"), the info overlay ("KitDebugInfo") and the demo
+// start screen ("KitStartScreen").
 namespace engine {
 class Runtime;
 }
