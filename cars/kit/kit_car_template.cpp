@@ -4,6 +4,9 @@
 #include "cars/kit/qtx_car_engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/render/material.h"
+#include "platform/render/renderers.h"
+#include "platform/render/shapes.h"
 #include "race/racer_register.h"
 
 namespace Velomark::Cars {
@@ -43,6 +46,14 @@ engine::TemplateBuilder KitCar(KitCarOptions options) {
         box.size = Vector3(1.6f, 0.6f, 3.4f);
         box.center = Vector3(0.0f, 0.05f, 0.0f);
 
+        const bool player = options.tag == "Player";
+        auto paint = engine::Material::Create(player ? "KitCarPlayer" : "KitCar", engine::ShaderKind::Lit,
+                                              player ? engine::Color(0.95f, 0.8f, 0.1f) : engine::Color(0.2f, 0.45f, 0.9f));
+        GameObject& look = Child(rt, "Body", up + Vector3(0, 0.1f, 0));
+        look.AddComponent<engine::MeshFilter>().mesh = engine::shapes::Share(engine::shapes::Box(Vector3(1.5f, 0.5f, 3.3f)));
+        look.AddComponent<engine::MeshRenderer>().SetSharedMaterial(paint);
+        auto tyre = engine::Material::Create("KitTyre", engine::ShaderKind::Lit, engine::Color(0.08f, 0.08f, 0.08f));
+
         auto& engineComponent = root.AddComponent<QTXCar_Engine>();
         engineComponent.Configure(options.engine);
         const Vector3 places[4] = {{kHalfTrack, 0, kHalfWheelbase},
@@ -57,6 +68,10 @@ engine::TemplateBuilder KitCar(KitCarOptions options) {
             wheel.radius = kWheelRadius;
             wheel.suspensionDistance = kSuspension;
             engineComponent.Wheels[static_cast<std::size_t>(i)] = &wheel;
+            GameObject& t = Child(rt, "Tyre", up + places[i] - Vector3(0, kSuspension * 0.6f, 0));
+            t.transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, 90));
+            t.AddComponent<engine::MeshFilter>().mesh = engine::shapes::Share(engine::shapes::Cylinder(kWheelRadius, 0.3f, 14));
+            t.AddComponent<engine::MeshRenderer>().SetSharedMaterial(tyre);
         }
 
         Child(rt, "_DistancePoint", Vector3(0, up.y, 0));

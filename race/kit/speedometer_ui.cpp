@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "race/json_utils.h"
+#include "race/racer_register.h"
 
 namespace Velomark::UI {
 namespace {
@@ -149,6 +150,12 @@ void SpeedometerUI::OnGUI() {
 }
 
 void SpeedometerUIVehicleConnector::Update() {
+    if (!Car && !gameObject().GetInterface<Interfaces::IQTXEngineReadout>()) {
+        // A gauge on the screen rather than on the car reads the player's car once it is on the grid.
+        for (Racer_Register* reg : engine::FindObjectsOfType<Racer_Register>()) {
+            if (reg->IsPlayer) Car = &reg->gameObject();
+        }
+    }
     const engine::GameObject& car = Car ? *Car : gameObject();
     const engine::InterfaceRef<Interfaces::IQTXEngineReadout> engineReadout =
         car.GetInterface<Interfaces::IQTXEngineReadout>();

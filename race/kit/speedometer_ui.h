@@ -44,7 +44,8 @@ private:
     bool hasSkin_ = false;
 };
 
-// Feeds every gauge of its object from the kit engine of `Car` (the object's own when unset).
+// Feeds every gauge of its object from the kit engine of `Car`: the object's own, else the
+// player's car.
 class SpeedometerUIVehicleConnector : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> Car;
