@@ -9,6 +9,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderers.h"
 #include "platform/render/shapes.h"
+#include "race/kit/race_mini_map.h"
 #include "race/kit/race_progress.h"
 #include "race/kit/racing_line.h"
 #include "race/kit/speedometer_ui.h"
@@ -84,6 +85,35 @@ void RacingLine(engine::Scene& s) {
         engine::Material::Create("RacingLine", engine::ShaderKind::Unlit, engine::Color(0.95f, 0.95f, 0.95f)));
 }
 
+std::shared_ptr<engine::Texture> Square(const char* name, int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto t = engine::Texture::Solid(name, side, side);
+    t->pixels.resize(static_cast<std::size_t>(side * side * 4));
+    for (std::size_t i = 0; i < t->pixels.size(); i += 4) {
+        t->pixels[i] = r;
+        t->pixels[i + 1] = g;
+        t->pixels[i + 2] = b;
+        t->pixels[i + 3] = a;
+    }
+    return t;
+}
+
+// A 200-pixel map of the 200 m round the circuit, one pixel a metre, centred on the circuit.
+void MiniMap(engine::Scene& s, GameObject& raceManager) {
+    GameObject& helper = s.Create("_MiniMapHelper");
+    for (const char* name : {"_miniMap_OffsetPoint1", "_miniMap_OffsetPoint2"}) {
+        GameObject& p = s.Create(name);
+        p.transform().SetParent(&helper.transform(), false);
+    }
+    auto& map = raceManager.AddComponent<Velomark::UI::Race_MiniMap>();
+    map.Mapping.MapSize = 200;
+    map.Mapping.MapOffset1 = {0, -100};
+    map.Mapping.MapOffset2 = {100, 73.2051f};
+    map.WindowCorner = {20, 20};
+    map.MapBase = Square("kit/map_base", 200, 20, 30, 40, 150);
+    map.PlayerIcon = Square("kit/map_player", 10, 250, 210, 40, 255);
+    map.RivalIcon = Square("kit/map_rival", 8, 220, 60, 50, 255);
+}
+
 void BuildKitRace(engine::Scene& s) {
     Light(s);
     Ground(s);
@@ -108,6 +138,8 @@ void BuildKitRace(engine::Scene& s) {
     progress.Layout.ControlWidth = 400;
     progress.Layout.ControlTopOffset = 16;
     progress.Layout.ControlPlacement = Velomark::UI::ProgressPlacement::TopCenter;
+
+    MiniMap(s, m.gameObject());
 
     GameObject& camera = s.Create("KitCamera");
     camera.SetTag("MainCamera");
