@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/net/network_view.h"
 
 namespace engine {
 class Button;
@@ -125,11 +126,7 @@ public:
 
 // On a networked object's components: the instantiation data it was created with, delivered by
 // the online client right after creation.
-class INetworkInstantiated {
-public:
-    virtual ~INetworkInstantiated() = default;
-    virtual void OnNetworkInstantiate(const std::vector<std::any>& data) = 0;
-};
+using INetworkInstantiated = engine::INetworkInstantiated;
 
 // On a car: the hit sounds the traps play on it, each unless it is already playing.
 class ITrapSounds {
@@ -140,11 +137,13 @@ public:
     virtual void PlayTrapSound() = 0;
 };
 
-// The scene's main camera, as far as the player's car needs it: the water trails it shows.
+// The scene's main camera, as far as the player's car and the weather need it: the water trails
+// it shows in water and the drops on its lens it shows in the rain (none by default).
 class IWaterCamera {
 public:
     virtual ~IWaterCamera() = default;
     virtual engine::GameObject* waterTrails() const = 0;
+    virtual engine::GameObject* waterDrops() const { return nullptr; }
 };
 
 }  // namespace cars

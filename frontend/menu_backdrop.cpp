@@ -45,15 +45,6 @@ void MainMenuCarWayPoints::Paint(GameObject& buggy, const std::shared_ptr<Textur
     if (std::shared_ptr<Material> material = renderer->material()) material->mainTexture = texture;
 }
 
-void BirdsMovement::Start() {
-    timeToAnimate = static_cast<float>(Random::Range(20, 30));
-    TweenOptions options;
-    options.time = timeToAnimate;
-    options.ease = Ease::Linear;
-    options.onComplete = "DestroyBird";
-    Tween::MoveTo(gameObject(), finalPos, options);
-}
-
 void MainMenu_BirdController::Update() {
     timer -= Time::deltaTime();
     if (timer >= 0.0f) return;

@@ -3,6 +3,7 @@
 // starter places the first buggy after a delay; a waypoint at each end of the path removes the
 // buggy that arrives and, after a delay, sends a new randomly chosen, randomly painted buggy the
 // other way; a bird controller releases a pair of birds in opposite directions now and then.
+#include "scenery/life/birds_movement.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,19 +48,6 @@ public:
 
     // The paint of a buggy: the main texture of "buggy meshes/body", or of its "Body" shell.
     static void Paint(engine::GameObject& buggy, const std::shared_ptr<engine::Texture>& texture);
-};
-
-// One bird's flight: to finalPos in a random 20 to 29 s, then it is gone.
-class BirdsMovement : public engine::Behaviour {
-public:
-    engine::Vector3 initPos;
-    engine::Vector3 finalPos;
-    float timeToAnimate = 20.0f;
-
-    void Awake() override { initPos = transform().position(); }
-    void Start() override;
-    void DestroyBird() { engine::Destroy(gameObject()); }
-    static void Methods(engine::MethodTable<BirdsMovement>& m) { m.Add("DestroyBird", &BirdsMovement::DestroyBird); }
 };
 
 class MainMenu_BirdController : public engine::Behaviour {

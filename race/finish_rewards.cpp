@@ -63,11 +63,12 @@ PlaceReward RewardForPlace(FinishRewardTable table, int place, int coinsCollecte
         case 6: coinsOnly(); break;
         case 7:
             if (table == FinishRewardTable::Main) coinsOnly();
+            if (table == FinishRewardTable::Online) reward.label = PlaceLabel(place);
             break;
         case 8:
         case 9:
         case 10:
-            if (table == FinishRewardTable::Main) reward.label = PlaceLabel(place);
+            if (table != FinishRewardTable::Desert) reward.label = PlaceLabel(place);
             break;
         default: break;
     }

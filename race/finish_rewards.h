@@ -13,8 +13,9 @@ std::string TimeFormatter(float seconds);
 // "1st" to "10th"; nothing for other places.
 std::optional<std::string> PlaceLabel(int place);
 
-// The main handler pays places 1-7 and labels 1-10; the desert handler pays and labels 1-6.
-enum class FinishRewardTable { Main, Desert };
+// The main handler pays places 1-7 and labels 1-10; the desert handler pays and labels 1-6; the
+// online handler pays 1-6 and labels 1-10.
+enum class FinishRewardTable { Main, Desert, Online };
 
 struct PlaceReward {
     std::optional<std::string> label;       // the place label's text; none leaves it as it was

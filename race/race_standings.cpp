@@ -2,6 +2,7 @@
 // time-attack clock and the race end.
 #include <algorithm>
 
+#include "core/shared_state.h"
 #include "race/race_manager.h"
 
 namespace Velomark {
@@ -13,6 +14,15 @@ bool PlacedBefore(const std::shared_ptr<Racer_Detail>& a, const std::shared_ptr<
     const float pa = a->RacerStanding(), pb = b->RacerStanding();
     if ((pa > 0.0f) != (pb > 0.0f)) return pa > 0.0f;
     return pa < pb;
+}
+
+// Online every device sees the others' finishes a moment late, so two players can each believe
+// they came first; ordering the finished by their race times (names, then ids, break ties) gives
+// every device the same order once the results are in.
+bool FinishedBefore(const std::shared_ptr<Racer_Detail>& a, const std::shared_ptr<Racer_Detail>& b) {
+    if (a->RacerTotalTime() != b->RacerTotalTime()) return a->RacerTotalTime() < b->RacerTotalTime();
+    if (a->RacerName() != b->RacerName()) return a->RacerName() < b->RacerName();
+    return a->ID() < b->ID();
 }
 
 }  // namespace
@@ -31,7 +41,7 @@ void Race_Manager::RankBy(Less racingBefore) {
         else if (r->RacerFinished()) finished.push_back(r);
         else racing.push_back(r);
     }
-    std::stable_sort(finished.begin(), finished.end(), PlacedBefore);
+    std::stable_sort(finished.begin(), finished.end(), Constants::isMultiplayerSelected ? FinishedBefore : PlacedBefore);
     std::stable_sort(racing.begin(), racing.end(),
                      [&](const auto& a, const auto& b) { return racingBefore(*a, *b); });
     std::stable_sort(out.begin(), out.end(), PlacedBefore);

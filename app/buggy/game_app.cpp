@@ -2,6 +2,7 @@
 
 #include "app/buggy/input_script_file.h"
 #include "app/buggy/online_services.h"
+#include "app/buggy/online_job.h"
 #include "app/buggy/race_job.h"
 #include "app/buggy/window_app.h"
 
@@ -14,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/frame_loop.h"
 #include "platform/prefs/prefs.h"
+#include "platform/share/desktop_share_sheet.h"
 #include "platform/view/window.h"
 
 using namespace engine;
@@ -94,6 +96,15 @@ int RunGame(const Options& options) {
 
     std::optional<RaceRequest> race;
     if (auto code = CheckRaceOptions(options, race)) return *code;
+    std::optional<OnlineRequest> online;
+    if (!options.online.empty()) {
+        std::string why;
+        online = ParseOnlineRequest(options, &why);
+        if (!online) {
+            std::fprintf(stderr, "buggy: %s\n", why.c_str());
+            return 2;
+        }
+    }
     if (options.headless && !options.screenshot.empty()) {
         std::fprintf(stderr, "buggy: --screenshot draws a frame and needs the window (SDL_VIDEODRIVER=offscreen draws without a display)\n");
         return 2;
@@ -122,21 +133,32 @@ int RunGame(const Options& options) {
 
     int code = 0;
     {
-        const std::unique_ptr<OnlineServices> online = OnlineServices::Start(options);
+        const std::unique_ptr<OnlineServices> accountServices = OnlineServices::Start(options);
         Runtime runtime;
         content::RegisterContent(runtime);
         GameData::EnsureInitialized();
         StoreFirstRunDefaults();
         LogStartState();
         if (script) PlayInputScript(std::move(*script));
+        // What the player shares (a private room's code) shows on a panel and is kept in the data folder.
+        share::ShareSheet::Use(std::make_shared<share::DesktopShareSheet>(options.dataDir));
         // Without --race the autopilot drives every race the menus start.
         if (!race && options.autopilot) PutAutopilotInMenuRaces();
-        if (window) {
+        if (!online) {
+            // The menus' online races: the service given, else the game's own, started when a
+            // lobby first connects.
+            std::string why;
+            SetUpRoomsConnection(options.rooms.empty() ? std::nullopt : ParseRoomsAddress(options.rooms, &why));
+        }
+        if (online) {
+            code = RunOnlineJob(runtime, *online, static_cast<float>(options.frameTime));
+        } else if (window) {
             code = RunWindowed(runtime, *window, options, race);
         } else {
             code = race ? RunRaceJob(runtime, *race, static_cast<float>(options.frameTime)) : RunScenes(runtime, options);
         }
     }
+    share::ShareSheet::Use(nullptr);
     // A clean shutdown writes what is still pending in the store.
     Prefs::Shutdown();
     return code;

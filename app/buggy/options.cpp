@@ -19,7 +19,7 @@ constexpr const char* kExitStatuses =
 
 // Every option's text as given; each is checked and converted once parsing is through.
 struct RawOptions {
-    std::string frames, seconds, frameTime, seed, screenshotAt, buggy, laps;
+    std::string frames, seconds, frameTime, seed, screenshotAt, buggy, laps, players;
     std::string dataDir;
 };
 
@@ -61,12 +61,52 @@ bool ConvertNumbers(const CLI::App& cli, const RawOptions& raw, Options& out, st
         if (!v) return false;
         out.laps = static_cast<int>(*v);
     }
+    if (given("--players")) {
+        const auto v = ParseWholeOption("--players", raw.players, 2, 7, error);
+        if (!v) return false;
+        out.players = static_cast<int>(*v);
+    }
+    return true;
+}
+
+// The online options stand only with --online, and --online only headless: the window goes
+// online through the menus.
+bool CheckOnlineOptions(const Options& out, std::string* error) {
+    if (out.online.empty()) {
+        if (!out.privateCode.empty() || out.hostPrivate || out.players) {
+            *error = "--private, --host-private and --players go with --online";
+            return false;
+        }
+    } else {
+        if (!out.headless) {
+            *error = "--online is a headless job (add --headless); the window goes online through the menus";
+            return false;
+        }
+        if (!out.race.empty()) {
+            *error = "--online and --race are two different jobs; give one";
+            return false;
+        }
+    }
+    if (out.players && !out.hostPrivate) {
+        *error = "--players goes with --host-private";
+        return false;
+    }
+    if (!out.privateCode.empty()) {
+        size_t characters = 0;
+        for (unsigned char c : out.privateCode) characters += (c & 0xC0) != 0x80;
+        if (characters != 6) {
+            *error = "--private: a room code has 6 characters, not " + EchoValue(out.privateCode);
+            return false;
+        }
+    }
+    if (!out.rooms.empty() && !ParseRoomsAddress(out.rooms, error)) return false;
     return true;
 }
 
 // A name or a path given as "" would quietly mean the default; it is refused instead.
 bool NoEmptyValues(const CLI::App& cli, std::string* error) {
-    for (const char* name : {"--race", "--data-dir", "--scene", "--screenshot", "--input-script", "--accounts", "--social"}) {
+    for (const char* name : {"--race", "--data-dir", "--scene", "--screenshot", "--input-script", "--accounts", "--social",
+                             "--online", "--rooms", "--private"}) {
         const CLI::Option* option = cli.get_option(name);
         if (option->count() == 0) continue;
         const std::vector<std::string> values = option->as<std::vector<std::string>>();
@@ -79,6 +119,17 @@ bool NoEmptyValues(const CLI::App& cli, std::string* error) {
 }
 
 }  // namespace
+
+std::optional<RoomsAddress> ParseRoomsAddress(const std::string& text, std::string* error) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        *error = "--rooms: give HOST:PORT, not " + EchoValue(text);
+        return std::nullopt;
+    }
+    const auto port = ParseWholeOption("--rooms port", std::string_view(text).substr(colon + 1), 1, 65535, error);
+    if (!port) return std::nullopt;
+    return RoomsAddress{text.substr(0, colon), static_cast<int>(*port)};
+}
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "buggy";
@@ -138,6 +189,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--accounts", out.accounts,
                    "The accounts service as HOST:PORT (default: one started in-process on the data folder)");
     cli.add_option("--social", out.social, "The social stand-in service as HOST:PORT");
+    cli.add_option("--online", out.online,
+                   "Headless online race: join a public room for forest:1 .. desert:6 (or a private one), race, "
+                   "print the standings");
+    cli.add_option("--rooms", out.rooms, "The rooms service at HOST:PORT (default: the game starts its own)");
+    auto* privateCode = cli.add_option("--private", out.privateCode, "With --online: join the private room of this 6-digit code");
+    auto* host = cli.add_flag("--host-private", out.hostPrivate, "With --online: host a private room and print its code");
+    privateCode->excludes(host);
+    cli.add_option("--players", raw.players,
+                   "With --host-private: start the race once this many players (2-7, default 2) are in")
+        ->type_name("N");
     std::string error;
     try {
         cli.parse(argc, argv);
@@ -151,7 +212,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         std::fprintf(stderr, "buggy: %s (see --help)\n", error.c_str());
         return kExitRefused;
     }
-    if (!NoEmptyValues(cli, &error) || !ConvertNumbers(cli, raw, out, &error)) {
+    if (!NoEmptyValues(cli, &error) || !ConvertNumbers(cli, raw, out, &error) || !CheckOnlineOptions(out, &error)) {
         std::fprintf(stderr, "buggy: %s\n", error.c_str());
         return kExitRefused;
     }

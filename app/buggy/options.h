@@ -46,7 +46,22 @@ struct Options {
     // game starts both in-process on a database in the data folder.
     std::string accounts;
     std::string social;
+    // An online race, headless: ENV:TRACK as --race takes it; the rooms service at HOST:PORT
+    // (empty: the game starts one of its own); a private room to join by its code, or to host,
+    // the host starting the race once that many players are in.
+    std::string online;
+    std::string rooms;
+    std::string privateCode;
+    bool hostPrivate = false;
+    std::optional<int> players;
 };
+
+// "HOST:PORT" split, the port 1 to 65535; nothing with the one-line reason in *error.
+struct RoomsAddress {
+    std::string host;
+    int port = 0;
+};
+std::optional<RoomsAddress> ParseRoomsAddress(const std::string& text, std::string* error);
 
 // Parses argv. Returns an exit code when the program should stop right away (help: 0, bad
 // input: 2, with one line already printed), or nothing to go on.

@@ -48,6 +48,8 @@ bool AllFinished(const Velomark::Race_Manager& manager, bool includePlayer) {
     return true;
 }
 
+}  // namespace
+
 void PrintResults(const Velomark::Race_Manager& manager) {
     std::vector<const Velomark::Racer_Detail*> rows;
     for (const auto& d : manager.ListRacers)
@@ -61,8 +63,6 @@ void PrintResults(const Velomark::Race_Manager& manager) {
                     best.c_str(), d->IsPlayer() ? "  (you)" : "");
     }
 }
-
-}  // namespace
 
 std::optional<RaceRequest> ParseRaceRequest(const std::string& race, std::optional<int> buggy, std::optional<int> laps,
                                             bool autopilot, std::string* error) {

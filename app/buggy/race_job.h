@@ -8,6 +8,10 @@
 #include "core/race_selection.h"
 #include "platform/core/engine.h"
 
+namespace Velomark {
+class Race_Manager;
+}
+
 namespace app {
 
 struct RaceRequest {
@@ -34,6 +38,10 @@ int PutAutopilotInMenuRaces();
 // through. Taps the next page, as a player would, while it waits: the headless job does, since
 // nobody else is there to, and so does the autopilot in the window.
 void TapThroughTutorial();
+
+// A line per racer in standings order: place, name, race time and best lap; "(you)" marks the
+// local player.
+void PrintResults(const Velomark::Race_Manager& manager);
 
 // StartRace, then frames of dt until the race is over (a restarted race is followed to its end),
 // the results, a save of the record and the JSON summary with whether the save went through.

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/frame_loop.h"
 #include "platform/input/sdl_input.h"
+#include "platform/share/share_sheet.h"
 #include "platform/view/view_renderer.h"
 #include "platform/view/window.h"
 
@@ -67,6 +68,8 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
     runtime.GetOrAddSystem<AudioMixer>();
     SaveFailureNotice::Install(runtime);
     InstallKeyboardShortcuts();
+    // The share sheet's Copy button puts the text where other programs can paste it.
+    share::Clipboard::UseSystemClipboard(SetSystemClipboardText);
 
     if (race) {
         if (const int refused = StartRace(runtime, *race); refused != kExitDone) return refused;
@@ -101,6 +104,7 @@ int RunWindowed(Runtime& runtime, Window& window, const Options& options, const 
     };
     const FrameLoopResult run = loop.Run(runtime, static_cast<float>(options.frameTime), RunLimits(options));
     window.RemoveEventListener(listener);
+    share::Clipboard::UseSystemClipboard(nullptr);
     Log::Info("Window: " + std::to_string(run.frames) + " frames, " + std::to_string(Time::time()) + " s of game time");
     if (!options.screenshot.empty() && !shotTaken) {
         std::fprintf(stderr, "buggy: the screenshot at %g s was not taken: %s\n", options.screenshotAt,

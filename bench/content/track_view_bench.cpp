@@ -10,6 +10,7 @@
 
 #include "cars/templates/buggy_templates.h"
 #include "content/scenes/race_lighting.h"
+#include "scenery/life/weather_manager.h"
 #include "content/tracks/track_builder.h"
 #include "platform/core/testing/world.h"
 #include "platform/physics/physics.h"
@@ -60,6 +61,7 @@ void BM_RaceFrame1280x720(benchmark::State& state) {
     world.AddScene("Race", [&](Scene& scene) {
         content::tracks::BuildTrack(scene, geometry);
         content::ApplyRaceLighting(scene, c.day, c.environment);
+        scene.Create("WeatherManager").AddComponent<Velomark::WeatherManager>().isDay = c.day;
         for (int i = 0; i < 5; ++i) {
             GameObject& buggy = scene.Create("Buggy" + std::to_string(i));
             // As in a race: one player's buggy (its head lamps follow the weather) and four AI ones.

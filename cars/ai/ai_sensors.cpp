@@ -16,15 +16,22 @@ enum class Seen { Nothing, Obstacle, PlayerCar };
 // ahead as a wall and try to reverse back up for ever.
 constexpr float kDrivableGroundCos = 0.7071f;  // 45 degrees
 
+// Props that burst when driven into (the scenery's "Destructable" layer) are driven through, not
+// steered round: swerving off a beach road for a crate puts a buggy in the sea.
+int SensorLayers() {
+    const int breakable = LayerMask::NameToLayer("Destructable");
+    return breakable < 0 ? cars::kSolidRaycastLayers : cars::kSolidRaycastLayers & ~(1 << breakable);
+}
+
 struct Caster {
     const Rigidbody* ownBody;
     const PlayerCarFinder& player;
     Vector3 up;
+    int layers = SensorLayers();
 
     Seen Cast(const Vector3& origin, const Vector3& direction, float length, RaycastHit* out = nullptr) const {
         RaycastHit hit;
-        if (!Physics::RaycastIgnoring(ownBody, origin, direction, hit, length, cars::kSolidRaycastLayers,
-                                      QueryTriggerInteraction::UseGlobal)) {
+        if (!Physics::RaycastIgnoring(ownBody, origin, direction, hit, length, layers, QueryTriggerInteraction::UseGlobal)) {
             return Seen::Nothing;
         }
         if (out) *out = hit;

@@ -61,7 +61,6 @@ engine::GameObject& ApplyRaceLighting(engine::Scene& scene, bool isDay, int envi
     light.color = look.lightColor;
     light.intensity = look.lightIntensity;
     RenderSettings::sun = &light;
-    object.AddComponent<RaceWeather>().night = !isDay;
     return object;
 }
 

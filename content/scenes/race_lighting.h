@@ -1,13 +1,11 @@
 #pragma once
 // The light of a race scene: sky, fog and ambient light for the environment and the time of
-// day, and the one directional light that plays the sun (day) or the moon (night). The scene's
-// weather, which the player's buggy reads to switch its head lamps on at night, lives on the
-// same object:
+// day, and the one directional light that plays the sun (day) or the moon (night):
 //
-//   RaceLighting            Light (directional), RaceWeather
+//   RaceLighting            Light (directional)
 //
+// The race's weather (content/scenery) changes the sky and fog from there.
 // Render settings are statics; calling this again for another scene replaces them.
-#include "cars/car_seams.h"
 #include "platform/core/engine.h"
 #include "platform/math/math.h"
 
@@ -31,13 +29,6 @@ struct RaceLook {
 
 // An environment other than 0 or 1 is logged and read as the forest.
 RaceLook RaceLookFor(bool isDay, int environment);
-
-// The scene's weather as the car code sees it.
-class RaceWeather : public engine::Behaviour, public cars::IWeather {
-public:
-    bool night = false;
-    bool IsNight() const override { return night; }
-};
 
 // Sets the render settings and creates "RaceLighting" in the scene; returns it.
 engine::GameObject& ApplyRaceLighting(engine::Scene& scene, bool isDay, int environment);

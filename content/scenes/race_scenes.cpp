@@ -20,6 +20,8 @@
 #include "content/icons/button_icons.h"
 #include "content/scenes/race_ai_targets.h"
 #include "content/scenes/race_lighting.h"
+#include "content/scenery/race_scenery.h"
+#include "content/scenery/track_scenery.h"
 #include "platform/ui/ui_tree.h"
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
@@ -39,6 +41,12 @@
 #include "race/finish_manual.h"
 #include "race/race_manager.h"
 #include "race/track_setup.h"
+#include "core/shared_state.h"
+#include "online/game_finish_online.h"
+#include "online/online_car_templates.h"
+#include "online/online_links.h"
+#include "online/online_player_checker.h"
+#include "platform/net/network_view.h"
 
 namespace content {
 
@@ -133,7 +141,8 @@ Velomark::FinishPointHandler& BuildEndPanel(GameObject& root) {
     handler.black->SetActive(false);
     handler.msg->SetActive(false);
 
-    CreateChild(root, "GameFinishManual").AddComponent<Velomark::GameFinishManual>();
+    // Online the finish line's own handler pays and tells the others (set up with the online parts).
+    if (!Constants::isMultiplayerSelected) CreateChild(root, "GameFinishManual").AddComponent<Velomark::GameFinishManual>();
     return handler;
 }
 
@@ -164,6 +173,7 @@ void BuildRaceCamera(GameObject& parent) {
     auto& chase = o.AddComponent<Velomark::Race_Camera>();
     chase.CameraComponent = camera;
     o.AddComponent<Velomark::LookAt>().race_Camera = chase;
+    scenery::FitRaceCamera(o);
 }
 
 using icons::AddIcon;
@@ -228,6 +238,33 @@ void BuildDrivingControls(GameObject& hud, PlayerManagerScript& hub) {
     hub.NitroButton = &nitro;
 }
 
+// The online race's own objects, under the loader that MultiplayerSetup switches on online: the
+// start gate and the ping, each with its scene network view, the room the traps use, and the
+// finish line's online handler; the quit dialog and the ping text on the HUD.
+void BuildOnlineRaceParts(GameObject& loader, GameObject& hud, engine::Behaviour* screens) {
+    GameObject& gate = CreateChild(loader, "OnlinePlayerChecker");
+    gate.AddComponent<engine::NetworkView>().viewId = kOnlineGateViewId;
+    auto& checker = gate.AddComponent<Velomark::OnlinePlayerChecker>();
+    checker.photonView = gate.GetComponent<engine::NetworkView>();
+    GameObject& quit = CreateUiElement(hud, "QuitDialogue", Vector2(0.0f, 0.0f), Vector2(760.0f, 300.0f));
+    quit.AddComponent<Image>().color = Color(0.04f, 0.07f, 0.12f, 0.95f);
+    Label(quit, "Text", Vector2(0.0f, 60.0f), 34).text = "Everybody else has left the race";
+    GameObject& menu = PanelButton(quit, "MenuButton", Vector2(0.0f, -80.0f), "Main menu");
+    if (screens) menu.GetComponent<Button>()->onClick.AddBinding(*screens, "GoToMainMenuScene");
+    quit.SetActive(false);
+    checker.quitDailogue = &quit;
+
+    GameObject& ping = CreateChild(loader, "PingCaculator");
+    ping.AddComponent<engine::NetworkView>().viewId = kOnlinePingViewId;
+    auto& caculator = ping.AddComponent<Velomark::PingCaculator>();
+    Text& pingText = Label(hud, "PingText", Vector2(520.0f, 330.0f), 22);
+    pingText.alignment = TextAnchor::MiddleRight;
+    caculator.pingText = &pingText;
+
+    CreateChild(loader, "NetworkRoom").AddComponent<Velomark::NetworkRoomLink>();
+    CreateChild(loader, "OnlineFinishSetup").AddComponent<Velomark::OnlineFinishSetup>();
+}
+
 void BuildScenePart(GameObject& root, RaceCars who) {
     root.SetName("RaceScenePart");
     // Switched on by MultiplayerSetup with the race manager. The hub, the HUD and the targets
@@ -236,10 +273,12 @@ void BuildScenePart(GameObject& root, RaceCars who) {
     Velomark::FinishPointHandler& endPanel = BuildEndPanel(root);
 
     const bool buggies = who == RaceCars::Buggies;
+    const bool online = buggies && Constants::isMultiplayerSelected;
     std::vector<Template> playerCars;
     std::vector<Template> aiCars;
     for (int i = 0; i < 4; ++i) {
-        playerCars.push_back(Template{buggies ? cars::PlayerBuggyPath(i) : std::string(kStandInPlayerCar)});
+        const std::string player = online ? Velomark::OnlineBuggyPath(i) : cars::PlayerBuggyPath(i);
+        playerCars.push_back(Template{buggies ? player : std::string(kStandInPlayerCar)});
         aiCars.push_back(Template{buggies ? cars::AIBuggyPath(i) : std::string(kStandInAiCars[static_cast<size_t>(i)])});
     }
 
@@ -278,6 +317,7 @@ void BuildScenePart(GameObject& root, RaceCars who) {
         CreateChild(carManager, "AiTargets").AddComponent<AiTrackTargets>();
         CreateChild(carManager, "RandomTargetSwitcher").AddComponent<RandomTargetSwitcher>();
         cars::BuildTrapNotice(CreateChild(carManager, "TrapDetailManager"), raceHud.canvas->transform());
+        if (online) BuildOnlineRaceParts(loader, *raceHud.canvas, raceHud.screens.Get());
     } else {
         // The stand-ins race without the HUD and camera, which expect a buggy.
         managerObject.AddComponent<Velomark::StandInRaceUI>();
@@ -340,6 +380,7 @@ void BuildRaceScene(engine::Scene& scene) {
     // The menu writes this before it loads the scene; a scene loaded directly says it itself.
     GameData::isDay = isDay;
     ApplyRaceLighting(scene, isDay, races.front()->environment == core::kDesert ? kDesertEnvironment : kForestEnvironment);
+    scenery::PlaceRaceScenery(scene, races.front()->environment == core::kDesert ? tracks::Environment::Desert : tracks::Environment::Island, isDay);
     const std::array<std::string, core::kSceneTrackEntries> layouts = catalogue.SceneTrackLayouts(scene.name());
     const int entry = catalogue.TrackEntry(GameData::selectedEnvironment, GameData::trackNo);
     const std::string layout = entry >= 0 ? layouts[static_cast<size_t>(entry)] : std::string("no track");

@@ -53,6 +53,12 @@ class Race_Manager;
 
 namespace content {
 
+// The online race scene's own network views: scene views, the same on every device, apart
+// from the lobby's (1), so a lobby call still on its way is dropped, not taken by the gate.
+inline constexpr int kOnlineGateViewId = 2;
+inline constexpr int kOnlinePingViewId = 3;
+
+
 class RaceTrackParts;
 
 inline constexpr const char* kRaceScenePart = "RaceScene/Part";

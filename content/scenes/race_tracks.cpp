@@ -9,6 +9,7 @@
 #include <optional>
 #include <tuple>
 
+#include "content/scenery/track_scenery.h"
 #include "content/tracks/track_builder.h"
 #include "race/layout_items.h"
 #include "race/track_setup.h"
@@ -139,6 +140,7 @@ bool BuildRaceTrack(GameObject& root, const std::string& layout) {
     const tracks::TrackObjects o = tracks::BuildTrack(root, geometry);
     const TrackGeometry& g = *geometry;
     AddMarkers(o, g);
+    scenery::PlaceTrackScenery(root, o.props.Get(), g);
 
     auto& track = root.AddComponent<Track>();
     track.Laps = g.laps;

@@ -6,8 +6,10 @@
 #include "cars/templates/trap_templates.h"
 #include "content/scenes/core_scenes.h"
 #include "content/scenes/kit_scenes.h"
+#include "content/scenes/lobby_scenes.h"
 #include "content/scenes/menu_scene.h"
 #include "content/scenes/race_scenes.h"
+#include "online/online_car_templates.h"
 #include "core/race_catalogue.h"
 #include "platform/core/engine.h"
 
@@ -26,6 +28,7 @@ void RegisterContent(engine::Runtime& runtime) {
     RegisterBuggyTemplatesWithAi(runtime);
     cars::RegisterTrapTemplates(runtime);
     RegisterRaceTemplates(runtime);
+    Velomark::RegisterOnlineCarTemplates(runtime);
     for (const char* name : kSceneNames) {
         const std::string n = name;
         engine::SceneBuilder builder;
@@ -33,6 +36,10 @@ void RegisterContent(engine::Runtime& runtime) {
             builder = BuildSplash;
         } else if (n == "MainMenuScene" || n == "MainMenu") {
             builder = BuildMenuScene;
+        } else if (n == "MultiplayerConnectionScene") {
+            builder = BuildPublicLobby;
+        } else if (n == "PrivateMultiplayerConnectionScene") {
+            builder = BuildPrivateLobby;
         } else if (n == "ForestBeachEnvLoader") {
             builder = BuildForestLoader;
         } else if (core::RaceCatalogue::Game().IsRaceScene(n)) {

@@ -154,6 +154,12 @@ void Tween::Stop(const GameObject& target) {
 void Tween::Stop(TweenId id) {
     if (TweenSystem* s = Runtime::Current().GetSystem<TweenSystem>()) s->Stop(id);
 }
+void Tween::Pause(const GameObject& target) {
+    if (TweenSystem* s = Runtime::Current().GetSystem<TweenSystem>()) s->SetPaused(target, true);
+}
+void Tween::Resume(const GameObject& target) {
+    if (TweenSystem* s = Runtime::Current().GetSystem<TweenSystem>()) s->SetPaused(target, false);
+}
 bool Tween::IsTweening(const GameObject& target) {
     const TweenSystem* s = Runtime::Current().GetSystem<TweenSystem>();
     return s && s->IsTweening(target);
@@ -197,6 +203,11 @@ void TweenSystem::Stop(TweenId id) {
         if (s->id == id) s->dead = true;
 }
 
+void TweenSystem::SetPaused(const GameObject& target, bool paused) {
+    for (auto& s : tweens_)
+        if (s->target.Get() == &target) s->paused = paused;
+}
+
 bool TweenSystem::IsTweening(const GameObject& target) const {
     for (const auto& s : tweens_)
         if (!s->dead && s->target.Get() == &target) return true;
@@ -220,7 +231,7 @@ void TweenSystem::FrameUpdate() {
             s->dead = true;  // the object went: so does its tween, without a word
             continue;
         }
-        if (!target->activeInHierarchy()) continue;
+        if (!target->activeInHierarchy() || s->paused) continue;
         Step(*s, *target, s->spec.options.ignoreTimeScale ? clock.unscaledDeltaTime : clock.deltaTime);
     }
     std::erase_if(tweens_, [](const std::unique_ptr<State>& s) { return s->dead; });

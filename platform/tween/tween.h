@@ -88,6 +88,9 @@ public:
     // Ends every tween of that object (or one tween) where it stands, without its completion call.
     static void Stop(const GameObject& target);
     static void Stop(TweenId id);
+    // Holds every tween of that object where it stands, and lets them run on from there.
+    static void Pause(const GameObject& target);
+    static void Resume(const GameObject& target);
     static bool IsTweening(const GameObject& target);
     static bool IsRunning(TweenId id);
 };

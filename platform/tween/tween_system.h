@@ -26,6 +26,7 @@ public:
     TweenId Add(GameObject& target, Spec spec);
     void Stop(const GameObject& target);
     void Stop(TweenId id);
+    void SetPaused(const GameObject& target, bool paused);
     bool IsTweening(const GameObject& target) const;
     bool IsRunning(TweenId id) const;
 
@@ -42,6 +43,7 @@ private:
         bool begun = false;
         bool reverse = false;
         bool dead = false;
+        bool paused = false;
         float duration = 0.0f;
         float elapsed = 0.0f;
         Vector3 start, end;

@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
+#include "platform/device/graphics_device.h"
 #include "platform/view/gl_objects.h"
 
 namespace engine {
@@ -80,9 +81,33 @@ bool Window::Open(const WindowOptions& options) {
     fullscreenKeys_ = options.fullscreenKeys;
     quitRequested_ = false;
     RefreshSize();
+    ReportDriver();
     Log::Info(std::string("Window: ") + std::to_string(width_) + "x" + std::to_string(height_) + " on " + driver +
               ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
+}
+
+void Window::ReportDriver() {
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "");
+    };
+    GraphicsDriverFacts facts;
+    facts.renderer = text(GL_RENDERER);
+    facts.vendor = text(GL_VENDOR);
+    facts.version = text(GL_VERSION);
+    GLint kib = 0;
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        glGetIntegerv(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kib);
+    } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        GLint free[4] = {};
+        glGetIntegerv(GL_TEXTURE_FREE_MEMORY_ATI, free);
+        kib = free[0];
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (kib > 0) facts.dedicatedKiB = kib;
+    ReportGraphicsDevice(facts);
 }
 
 void Window::Close() {
@@ -176,5 +201,7 @@ int Window::AddEventListener(EventListener listener) {
 void Window::RemoveEventListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
+
+bool SetSystemClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 }  // namespace engine

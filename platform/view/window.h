@@ -69,6 +69,8 @@ public:
 private:
     bool Fail(std::string message);
     void RefreshSize();
+    // Tells SystemInfo what the driver says about the graphics device.
+    void ReportDriver();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -83,5 +85,9 @@ private:
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListener_ = 1;
 };
+
+// Puts text on the desktop's clipboard, where other programs can paste it; false when the
+// desktop took none (no window system, or it refused).
+bool SetSystemClipboardText(const std::string& text);
 
 }  // namespace engine

@@ -132,6 +132,36 @@ TEST_F(BuggyCli, NumbersAndNamesOutOfRangeAreRefusedWithTheirRange) {
     EXPECT_EQ(widest.exitCode, 0) << widest.output;
 }
 
+// The online job's options go together, and each value is checked before anything connects.
+TEST_F(BuggyCli, OnlineOptionsAreCheckedAndStandOnlyWithTheOnlineJob) {
+    struct Case {
+        const char* args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--headless --private 123456", "--private, --host-private and --players go with --online"},
+        {"--headless --host-private", "--private, --host-private and --players go with --online"},
+        {"--online forest:1", "--online is a headless job (add --headless)"},
+        {"--headless --online forest:1 --race forest:1", "--online and --race are two different jobs; give one"},
+        {"--headless --online forest:1 --private 12345", "--private: a room code has 6 characters, not '12345'"},
+        {"--headless --online forest:1 --private 1234567", "--private: a room code has 6 characters, not '1234567'"},
+        {"--headless --online forest:1 --players 3", "--players goes with --host-private"},
+        {"--headless --online forest:1 --host-private --players 8", "--players must be a whole number from 2 to 7, not '8'"},
+        {"--headless --online forest:1 --rooms localhost", "--rooms: give HOST:PORT, not 'localhost'"},
+        {"--headless --online forest:1 --rooms 127.0.0.1:0", "--rooms port must be a whole number from 1 to 65535, not '0'"},
+        {"--headless --online forest:9", "--online: "},
+        {"--headless --online ''", "--online must not be empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult r = RunBuggy(std::string(c.args) + " --data-dir " + dir_.string(), "timeout 60");
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_EQ(r.output.rfind(std::string("buggy: ") + c.line, 0), 0u) << r.output;
+    }
+    RunResult both = RunBuggy("--headless --online forest:1 --private 123456 --host-private --data-dir " + dir_.string(), "timeout 60");
+    EXPECT_EQ(both.exitCode, 2) << both.output;
+}
+
 // A device that never ends, a FIFO nobody writes to and a directory, given as the input script:
 // each refused by name at once, with status 2 and one line.
 TEST_F(BuggyCli, AnInputScriptThatIsNotAFileIsRefusedByName) {

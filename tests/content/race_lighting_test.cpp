@@ -1,10 +1,11 @@
 // The race lighting: what it puts in the render settings for each environment and time of day,
-// the one light it makes, and the weather the player's buggy reads to switch its head lamps on.
+// the one light it makes, and the player's head lamps under the race's weather.
 #include <gtest/gtest.h>
 
 #include "cars/car_seams.h"
 #include "cars/templates/buggy_templates.h"
 #include "content/scenes/race_lighting.h"
+#include "scenery/life/weather_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/testing/world.h"
 #include "platform/physics/physics.h"
@@ -27,12 +28,14 @@ protected:
         Physics::ResetForTests();
     }
 
-    // A scene lit for the race, with the player's buggy in it when asked.
+    // A scene lit for the race, with the race's weather and, when asked, the player's buggy.
     void Load(bool isDay, int environment, bool withBuggy = false) {
         // Scenes are registered once per name; each load gets its own.
         const std::string name = "Race" + std::to_string(++loads_);
         world_.AddScene(name, [=, this](Scene& scene) {
             lighting_ = content::ApplyRaceLighting(scene, isDay, environment);
+            // The race's weather, with no list to pick from: the scene keeps the lighting's look.
+            scene.Create("WeatherManager").AddComponent<Velomark::WeatherManager>().isDay = isDay;
             if (withBuggy) {
                 GameObject& buggy = scene.Create("Buggy");
                 cars::BuildBuggy(buggy, 0, cars::BuggyRole::Player);
@@ -58,7 +61,7 @@ constexpr Case kCases[] = {{true, content::kForestEnvironment},
                            {true, content::kDesertEnvironment},
                            {false, content::kDesertEnvironment}};
 
-TEST_F(RaceLighting, SetsTheLookAndMakesTheSunOrMoonAndTheWeather) {
+TEST_F(RaceLighting, SetsTheLookAndMakesTheSunOrMoon) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.isDay ? "day" : "night") + " in environment " + std::to_string(c.environment));
         RenderSettings::ResetForTests();
@@ -79,10 +82,6 @@ TEST_F(RaceLighting, SetsTheLookAndMakesTheSunOrMoonAndTheWeather) {
         EXPECT_FLOAT_EQ(sun->intensity, look.lightIntensity);
         // It shines down onto the track, from above the horizon.
         EXPECT_LT(sun->transform().forward().y, -0.4f);
-
-        const cars::IWeather* weather = engine::FindInterface<cars::IWeather>().Get();
-        ASSERT_NE(weather, nullptr);
-        EXPECT_EQ(weather->IsNight(), !c.isDay);
     }
 }
 

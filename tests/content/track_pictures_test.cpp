@@ -14,6 +14,7 @@
 #include "cars/templates/buggy_templates.h"
 #include "cars/vehicle_handling.h"
 #include "content/scenes/race_lighting.h"
+#include "scenery/life/weather_manager.h"
 #include "content/tracks/track_builder.h"
 #include "platform/core/testing/world.h"
 #include "platform/physics/physics.h"
@@ -127,6 +128,7 @@ protected:
         world_.AddScene(shot.layout, [this, shot](Scene& scene) {
             content::tracks::BuildTrack(scene, geometry_);
             content::ApplyRaceLighting(scene, shot.day, shot.environment);
+            scene.Create("WeatherManager").AddComponent<Velomark::WeatherManager>().isDay = shot.day;
             const content::tracks::Pose& slot = geometry_->spawnPoints.front();
             GameObject& buggy = scene.Create("Buggy");
             buggy.transform().SetPosition(slot.position);

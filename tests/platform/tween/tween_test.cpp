@@ -310,3 +310,21 @@ TEST(TweenTest, NamesFromSceneDataAndTimesThatAreNotNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenTest, APausedTweenHoldsWhereItStandsAndRunsOnFromThereWhenResumed) {
+    TweenWorld w;
+    Tween::MoveTo(*w.target, Vector3{1, 0, 0}, w.Linear(1.0f));
+    w.world.Step(25);
+    EXPECT_NEAR(PosX(*w.target), 0.5f, 1e-4f);
+    Tween::Pause(*w.target);
+    w.world.Step(100);
+    EXPECT_NEAR(PosX(*w.target), 0.5f, 1e-4f);
+    EXPECT_TRUE(Tween::IsTweening(*w.target)) << "paused, not ended";
+    Tween::Resume(*w.target);
+    w.world.Step(25);
+    EXPECT_FLOAT_EQ(PosX(*w.target), 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+#include "scenery/water/main_camera.h"
