@@ -5,6 +5,7 @@
 #include "cars/ai/ai_buggy_driver.h"
 #include "cars/templates/trap_templates.h"
 #include "content/scenes/core_scenes.h"
+#include "content/scenes/kit_race_scenes.h"
 #include "content/scenes/kit_scenes.h"
 #include "content/scenes/lobby_scenes.h"
 #include "content/scenes/menu_scene.h"
@@ -49,7 +50,9 @@ void RegisterContent(engine::Runtime& runtime) {
         }
         runtime.RegisterScene(n, builder);
     }
+    // Outside the build order: opened only by name.
     RegisterKitScenes(runtime);
+    RegisterKitRaceScenes(runtime);
     for (const std::string& scene : core::RaceCatalogue::Game().Scenes()) {
         if (!runtime.HasScene(scene)) {
             engine::Log::Warning("Race catalogue: scene '" + scene + "' is not one of the game's scenes; its races cannot be loaded");
