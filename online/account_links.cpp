@@ -9,8 +9,6 @@ namespace Velomark {
 
 namespace {
 
-const std::string& Or(const std::string& value, const std::string& fallback) { return value.empty() ? fallback : value; }
-
 std::unique_ptr<PrivateRoomInvitations>& Invitations() {
     static std::unique_ptr<PrivateRoomInvitations> invitations;
     return invitations;
@@ -18,21 +16,24 @@ std::unique_ptr<PrivateRoomInvitations>& Invitations() {
 
 }  // namespace
 
-AccountPlayerIdentity::AccountPlayerIdentity(std::shared_ptr<const IPlayerIdentity> guest) : guest_(std::move(guest)) {}
+const IPlayerIdentity& AccountPlayerIdentity::Guest() const {
+    if (!guest_) guest_ = std::make_shared<GuestIdentity>();
+    return *guest_;
+}
 
 std::string AccountPlayerIdentity::PlayerID() const {
-    const std::string guest = guest_->PlayerID();
-    return PlayfabManager::isLoggedIn ? Or(PlayfabManager::PlayerID, guest) : guest;
+    if (PlayfabManager::isLoggedIn && !PlayfabManager::PlayerID.empty()) return PlayfabManager::PlayerID;
+    return Guest().PlayerID();
 }
 
 std::string AccountPlayerIdentity::PlayerName() const {
-    const std::string guest = guest_->PlayerName();
-    return PlayfabManager::isLoggedIn ? Or(PlayfabManager::PlayerName, guest) : guest;
+    if (PlayfabManager::isLoggedIn && !PlayfabManager::PlayerName.empty()) return PlayfabManager::PlayerName;
+    return Guest().PlayerName();
 }
 
 std::string AccountPlayerIdentity::PlayerGameName() const {
-    const std::string guest = guest_->PlayerGameName();
-    return PlayfabManager::isLoggedIn ? Or(PlayfabManager::PlayerGameName, guest) : guest;
+    if (PlayfabManager::isLoggedIn && !PlayfabManager::PlayerGameName.empty()) return PlayfabManager::PlayerGameName;
+    return Guest().PlayerGameName();
 }
 
 void PrivateRoomInvitations::JoinInvitedRoom(const std::string& roomId, const std::string& modeType) {
@@ -52,7 +53,7 @@ void PrivateRoomInvitations::JoinInvitedRoom(const std::string& roomId, const st
 
 void LinkAccountsToRooms() {
     if (!Invitations()) {
-        PlayerIdentityLink::Set(std::make_shared<AccountPlayerIdentity>(std::make_shared<GuestIdentity>()));
+        PlayerIdentityLink::Set(std::make_shared<AccountPlayerIdentity>());
         Invitations() = std::make_unique<PrivateRoomInvitations>();
     }
     IPrivateRoomInvitation::Register(Invitations().get());

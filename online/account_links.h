@@ -10,16 +10,19 @@
 namespace Velomark {
 
 // The account manager's player while signed in (its id, name and racer name), the run's guest
-// while signed out. A field the account has not filled yet is the guest's.
+// while signed out. A field the account has not filled yet is the guest's. The guest is drawn on
+// first use, so runs that never go online draw nothing from the run's generator for it.
 class AccountPlayerIdentity final : public IPlayerIdentity {
 public:
-    explicit AccountPlayerIdentity(std::shared_ptr<const IPlayerIdentity> guest);
+    AccountPlayerIdentity() = default;
+    explicit AccountPlayerIdentity(std::shared_ptr<const IPlayerIdentity> guest) : guest_(std::move(guest)) {}
     std::string PlayerID() const override;
     std::string PlayerName() const override;
     std::string PlayerGameName() const override;
 
 private:
-    std::shared_ptr<const IPlayerIdentity> guest_;
+    const IPlayerIdentity& Guest() const;
+    mutable std::shared_ptr<const IPlayerIdentity> guest_;
 };
 
 // An invitation's room code becomes the private lobby's join code and the private lobby opens,
