@@ -5,6 +5,7 @@
 #include "cars/ai/ai_buggy_driver.h"
 #include "cars/templates/trap_templates.h"
 #include "content/scenes/core_scenes.h"
+#include "content/scenes/kit_scenes.h"
 #include "content/scenes/lobby_scenes.h"
 #include "content/scenes/menu_scene.h"
 #include "content/scenes/race_scenes.h"
@@ -48,6 +49,7 @@ void RegisterContent(engine::Runtime& runtime) {
         }
         runtime.RegisterScene(n, builder);
     }
+    RegisterKitScenes(runtime);
     for (const std::string& scene : core::RaceCatalogue::Game().Scenes()) {
         if (!runtime.HasScene(scene)) {
             engine::Log::Warning("Race catalogue: scene '" + scene + "' is not one of the game's scenes; its races cannot be loaded");

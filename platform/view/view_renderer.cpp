@@ -578,17 +578,27 @@ void ViewRenderer::Impl::PaintUi() {
     if (Runtime::CurrentOrNull()) {
         UiDrawList gui;
         for (const GuiDrawCommand& c : GUI::LastFrame()) {
+            const std::size_t first = gui.items.size();
+            const GuiStyle& st = c.style;
+            const TextAnchor anchor = st.centred ? TextAnchor::UpperCenter : TextAnchor::UpperLeft;
             switch (c.kind) {
                 case GuiDrawCommand::Kind::Texture: gui.items.push_back(UiDrawItem::Box(c.rect, c.color, c.texture)); break;
                 case GuiDrawCommand::Kind::Label:
-                    gui.items.push_back(UiDrawItem::Label(c.rect, c.text, kGuiFontSize, c.color));
+                    if (st.background.a > 0.0f || st.backgroundTexture) {
+                        gui.items.push_back(UiDrawItem::Box(c.rect, st.background * c.color, st.backgroundTexture));
+                    }
+                    gui.items.push_back(UiDrawItem::Label(c.rect, c.text, st.fontSize, st.textColor * c.color, anchor));
                     break;
                 case GuiDrawCommand::Kind::Box:
-                    gui.items.push_back(UiDrawItem::Box(c.rect, Color(0.1f, 0.1f, 0.1f, 0.7f) * c.color));
+                    gui.items.push_back(UiDrawItem::Box(c.rect, st.background * c.color, st.backgroundTexture));
                     if (!c.text.empty()) {
-                        gui.items.push_back(UiDrawItem::Label(c.rect, c.text, kGuiFontSize, c.color, TextAnchor::UpperCenter));
+                        gui.items.push_back(UiDrawItem::Label(c.rect, c.text, st.fontSize, st.textColor * c.color, anchor));
                     }
                     break;
+            }
+            for (std::size_t i = first; i < gui.items.size(); ++i) {
+                gui.items[i].rotation = c.rotation;
+                gui.items[i].pivot = c.pivot;
             }
         }
         ui.Paint(gui);

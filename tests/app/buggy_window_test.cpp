@@ -120,11 +120,16 @@ TEST_P(RaceScreenshot, IsARealPictureWithTheHudOnTop) {
     // The place text ("3/5") at the top left stands out from the sky beside it: its strokes
     // are pixels far from the sky's colour, where the open sky beside it has none.
     // (The sky is sampled between the progress bar and the lap text, above the trees.)
+    // The race's weather (snow flakes, dust) drifts through that sky too, so the text must stand
+    // out well beyond what the weather leaves there.
     const auto sky = p.Mean(900, 60, 1080, 100);
-    EXPECT_GT(p.CountFarFrom(90, 25, 190, 95, sky, 90.0), 200) << "sky " << sky[0] << "," << sky[1] << "," << sky[2];
-    EXPECT_LT(p.CountFarFrom(900, 60, 1080, 100, sky, 90.0), 50);
-    // The lower half, where the track and the cars are, is not the sky's colour.
-    EXPECT_GT(Difference(p.Mean(0, 400, 1280, 720), sky), 25.0);
+    const int text = p.CountFarFrom(90, 25, 190, 95, sky, 90.0);
+    const int weather = p.CountFarFrom(900, 60, 1080, 100, sky, 90.0);
+    EXPECT_GT(text, 200) << "sky " << sky[0] << "," << sky[1] << "," << sky[2];
+    EXPECT_GT(text, 2 * weather) << "text " << text << ", weather in the open sky " << weather;
+    // The lower half, where the track and the cars are, is not the sky's colour (a dust storm
+    // brings the two closest).
+    EXPECT_GT(Difference(p.Mean(0, 400, 1280, 720), sky), 15.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Race, RaceScreenshot,

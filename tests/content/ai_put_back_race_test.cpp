@@ -76,12 +76,12 @@ TEST_F(AiPutBackRace, AnAiCarBlownFarOffTheRoadIsPutBackAfterTheBlastAndStillFin
     const int lap = reg.GamerCurrentLap;
     const int putBacksBefore = victim.putBacks();
 
-    // The blast as a bomb sets it off, with the car thrown out over the shallows off the east
-    // beach, where the road is out of sight of its route: cars that land there drive about in the
-    // water for the rest of the race.
+    // The blast as a bomb sets it off, with the car thrown out past the east shore, beyond the edge
+    // of the ground: nothing there brings it back, so only the put-back can. (Thrown nearer the
+    // beach, a car may find the road on its own, depending on what the scenery left in its way.)
     cars::BombEffect& blast = *car.GetComponent<cars::BombEffect>();
     blast.Value = true;
-    car.transform().SetPosition(Vector3(305.0f, 20.0f, -45.0f));
+    car.transform().SetPosition(Vector3(330.0f, 20.0f, -60.0f));
 
     float farthest = 0.0f;
     bool putBackWhileHeld = false;

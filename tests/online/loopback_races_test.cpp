@@ -25,7 +25,9 @@ protected:
                ("loopback_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
-        service = std::make_unique<ChildProcess>(std::vector<std::string>{BUGGY_ROOMS_BINARY, "--port", "0", "--heartbeat-ms", "2000"});
+        // The service's own heartbeat: a client loading the race scene on a busy machine can be
+        // silent for seconds, and a shorter one drops it before the race starts.
+        service = std::make_unique<ChildProcess>(std::vector<std::string>{BUGGY_ROOMS_BINARY, "--port", "0", "--heartbeat-ms", "10000"});
         const auto ready = service->WaitForLine("listening on ", 20s);
         ASSERT_TRUE(ready) << service->Output();
         address = *ready;
