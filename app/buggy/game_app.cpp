@@ -12,6 +12,7 @@
 
 #include "content/scenes/scene_list.h"
 #include "core/game_data.h"
+#include "online/account_links.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_loop.h"
 #include "platform/prefs/prefs.h"
@@ -149,6 +150,8 @@ int RunGame(const Options& options) {
             // lobby first connects.
             std::string why;
             SetUpRoomsConnection(options.rooms.empty() ? std::nullopt : ParseRoomsAddress(options.rooms, &why));
+            // The signed-in player races under the account's name; invitations open the private lobby.
+            Velomark::LinkAccountsToRooms();
         }
         if (online) {
             code = RunOnlineJob(runtime, *online, static_cast<float>(options.frameTime));

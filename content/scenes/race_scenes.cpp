@@ -46,6 +46,7 @@
 #include "online/online_car_templates.h"
 #include "online/online_links.h"
 #include "online/online_player_checker.h"
+#include "online/online_race_exits.h"
 #include "platform/net/network_view.h"
 
 namespace content {
@@ -263,6 +264,8 @@ void BuildOnlineRaceParts(GameObject& loader, GameObject& hud, engine::Behaviour
 
     CreateChild(loader, "NetworkRoom").AddComponent<Velomark::NetworkRoomLink>();
     CreateChild(loader, "OnlineFinishSetup").AddComponent<Velomark::OnlineFinishSetup>();
+    // The pause screen's way home leaves the room, so the others see this player go.
+    Velomark::LinkOnlineRaceExits();
 }
 
 void BuildScenePart(GameObject& root, RaceCars who) {

@@ -14,6 +14,8 @@
 #include "core/shared_state.h"
 #include "online/connect_and_join_private_room.h"
 #include "online/connect_and_join_random.h"
+#include "online/account_links.h"
+#include "online/online_race_exits.h"
 #include "online/online_links.h"
 #include "online/player_identity.h"
 #include "online/rooms_connection.h"
@@ -229,6 +231,24 @@ TEST_F(LobbyOnService, ThePrivateHostsStartButtonComesWithTheSecondPlayerAndStar
     Peer& wrong = NewPeer("1.10", "Dee");
     wrong.client->JoinRoom("000001");
     EXPECT_TRUE(PumpUntil([&] { return wrong.Heard<room_event::JoinFailed>() != nullptr; }, 5s));
+}
+
+TEST_F(LobbyOnService, AnInvitedFriendJoinsTheHostsPrivateRoomAndLeavingTheRaceTellsTheHost) {
+    Peer& host = NewPeer("1.10", "Bob");
+    RoomOptions privateRoom;
+    privateRoom.customProperties = {{"m", 0}, {"t", 1}};
+    host.client->CreateRoom("654321", privateRoom);
+    ASSERT_TRUE(PumpUntil([&] { return host.Heard<room_event::Joined>() != nullptr; }, 5s));
+
+    Velomark::PrivateRoomInvitations().JoinInvitedRoom("654321", "2");
+    ASSERT_TRUE(PumpUntil([&] { return LobbyRoom() != nullptr; }, 5s));
+    EXPECT_EQ(LobbyRoom()->name, "654321");
+    EXPECT_EQ(LobbyRoom()->playerCount(), 2);
+    ASSERT_TRUE(PumpUntil([&] { return host.Heard<room_event::PlayerEntered>() != nullptr; }, 5s));
+    EXPECT_EQ(host.Heard<room_event::PlayerEntered>()->player.nickname, "Ann");
+
+    Velomark::OnlineRaceExits().DisconnectOnline();
+    EXPECT_TRUE(PumpUntil([&] { return host.Heard<room_event::PlayerLeft>() != nullptr; }, 5s));
 }
 
 }  // namespace

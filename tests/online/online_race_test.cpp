@@ -26,6 +26,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "race/hud/pause_screen.h"
 #include "race/race_manager.h"
 #include "race/racer_register.h"
 
@@ -47,6 +48,7 @@ void ResetStatics() {
     Physics::ResetForTests();
     Velomark::UnlinkOnlineRace();
     Velomark::PlayerIdentityLink::ResetForTests();
+    Velomark::RaceExitsLink::ResetForTests();
 }
 
 NetPlayer Player(int actor, const std::string& nick) {
@@ -292,6 +294,21 @@ TEST(OnlineFinishRewards, PlacesOneToSixPayAndSevenToTenAreOnlyLabelled) {
         EXPECT_EQ(r.credited, c.credited) << c.place;
         EXPECT_EQ(r.stars, c.stars) << c.place;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OnlineRace, ThePauseScreensWayHomeLeavesTheRoom) {
+    fake->PushConnected();
+    EnterRace(2);
+    auto* screens = FindObjectOfType<Velomark::DesertUIManager>();
+    ASSERT_NE(screens, nullptr);
+    ASSERT_TRUE(fake->IsConnected());
+    screens->GoToMainMenuScene();
+    EXPECT_EQ(fake->Requests(Kind::Disconnect).size(), 1u);
+    EXPECT_FALSE(fake->IsConnected());
 }
 
 }  // namespace
