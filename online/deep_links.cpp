@@ -59,6 +59,13 @@ std::string FacebookManager::LastRequestId(const std::string& url) {
     return {};
 }
 
+namespace {
+// The game's own splash and menu scenes ("Splash", "MainMenuScene") are where a link can be taken up,
+// beside the names the links were first written for.
+bool IsMenuScene(const std::string& scene) { return scene == "MenuScene" || scene == "MainMenuScene"; }
+bool IsInvitationScene(const std::string& scene) { return scene == "LoginSplash" || scene == "Splash" || IsMenuScene(scene); }
+}  // namespace
+
 void FacebookManager::Awake() {
     Log::Info("FBManager awake");
     if (FacebookManager* previous = instance.Get(); previous && previous != this) Destroy(previous->gameObject());
@@ -190,7 +197,7 @@ void FacebookManager::JoinRoomAndUpdateUI(const SocialResult& result) {
             payoutOk = false;
         }
     }
-    if (!result.error.empty() || (scene != "LoginSplash" && scene != "MenuScene") || parts.size() < 4 || !payoutOk) {
+    if (!result.error.empty() || !IsInvitationScene(scene) || parts.size() < 4 || !payoutOk) {
         if (parts.size() >= 4 && !payoutOk) Log::Warning("DEEPLINKING: the payout '" + parts[1] + "' is not a number");
         GlobalVariables::CAME_FROM_DEEPLINKING = false;
         GlobalVariables::Reset_DeeplinkingVariables();
@@ -206,7 +213,7 @@ void FacebookManager::JoinRoomAndUpdateUI(const SocialResult& result) {
 
 void FacebookManager::OnApplicationResume() {
     SocialSdk* sdk = SocialSdk::Current();
-    if (ActiveScene() == "MenuScene" && sdk && sdk->IsInitialized())
+    if (IsMenuScene(ActiveScene()) && sdk && sdk->IsInitialized())
         sdk->GetAppLink(Guarded(*this, [](FacebookManager& self, const SocialResult& r) { self.DeepLinkCallback(r); }));
 }
 

@@ -27,10 +27,10 @@ TEST(DeepLinkQuery, TheLastRequestIdOfTheLinkIsTaken) {
 
 class DeepLinks : public OnlineTest {
 protected:
-    FacebookManager& Component() {
+    FacebookManager& Component(const std::string& scene = "MenuScene") {
         UseSocialSdk();
-        world.AddScene("MenuScene", [](engine::Scene&) {});
-        world.Load("MenuScene");
+        world.AddScene(scene, [](engine::Scene&) {});
+        world.Load(scene);
         return engine::GameObject::Create("FacebookManager").AddComponent<FacebookManager>();
     }
     static engine::SocialResult Link(const std::string& url) {
@@ -76,6 +76,24 @@ TEST_F(DeepLinks, AnInvitationsDataReachesTheDeepLinkFieldsAndThePrivateRoom) {
     }
     EXPECT_EQ(rooms.joined.size(), 1u);
     Velomark::IPrivateRoomInvitation::Unregister(&rooms);
+}
+
+// The game's own menu and splash scenes take invitations up; any other scene drops them.
+TEST_F(DeepLinks, InvitationsAreTakenUpInTheGamesMenuAndSplashOnly) {
+    for (const auto& [scene, taken] : {std::pair{"MainMenuScene", true}, std::pair{"Splash", true},
+                                       std::pair{"ForestBeachEnv", false}}) {
+        RecordingInvitations rooms;
+        Velomark::IPrivateRoomInvitation::Register(&rooms);
+        FacebookManager& fm = Component(scene);
+        engine::SocialResult request;
+        request.json = {{"id", "222"}, {"data", "Alice;250;654321;2"}};
+        fm.JoinRoomAndUpdateUI(request);
+        EXPECT_EQ(GlobalVariables::CAME_FROM_DEEPLINKING, taken) << scene;
+        EXPECT_EQ(rooms.joined.size(), taken ? 1u : 0u) << scene;
+        Velomark::IPrivateRoomInvitation::Unregister(&rooms);
+        GlobalVariables::CAME_FROM_DEEPLINKING = false;
+        GlobalVariables::Reset_DeeplinkingVariables();
+    }
 }
 
 }  // namespace
