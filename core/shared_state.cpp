@@ -12,6 +12,8 @@ bool Constants::isBombEffectEnable = false;
 bool Constants::inWater = false;
 std::string Constants::AndroidPackageName;
 std::string Constants::ITunesAppID;
+std::string Constants::AndroidStorePagePrefix;
+std::string Constants::IosStorePagePrefix;
 std::string Constants::PhotonAppID;
 std::string Constants::PhotonChatID;
 bool Constants::isMultiplayerSelected = false;

@@ -32,6 +32,10 @@ public:
     // Deployment settings (store ids, service application ids): empty until a build sets them.
     static std::string AndroidPackageName;
     static std::string ITunesAppID;
+    // The store pages' addresses up to the package name and the app id: deployment settings,
+    // empty in this build.
+    static std::string AndroidStorePagePrefix;
+    static std::string IosStorePagePrefix;
     static std::string PhotonAppID;
     static std::string PhotonChatID;
     static bool isMultiplayerSelected;

@@ -6,8 +6,8 @@
 
 namespace Velomark {
 
-std::string AndroidStorePage() { return "https://play.google.com/store/apps/details?id=" + Constants::AndroidPackageName; }
-std::string IosStorePage() { return "https://apps.apple.com/app/id" + Constants::ITunesAppID; }
+std::string AndroidStorePage() { return Constants::AndroidStorePagePrefix + Constants::AndroidPackageName; }
+std::string IosStorePage() { return Constants::IosStorePagePrefix + Constants::ITunesAppID; }
 
 std::string PrivateRoomShareText(const std::string& code) {
     return Constants::SharePrivateLinkMessage + " " + code + "\n\n" + Constants::SharePrivateLinkMessage2 + " " +

@@ -61,10 +61,18 @@ TEST(CarStateBuffer, LateRepeatedAndBrokenStatesAreDroppedAndOnlyTheNewestAreKep
 }
 
 TEST(RoomCodeSharing, TheTextLeadsWithTheMessageAndTheCodeAndTheShareButtonSendsIt) {
+    // The store pages are deployment settings: each address ends with its package name or app id.
+    Constants::AndroidStorePagePrefix = "store-a/";
+    Constants::AndroidPackageName = "game.pkg";
+    Constants::IosStorePagePrefix = "store-i/";
+    Constants::ITunesAppID = "42";
     const std::string text = Velomark::PrivateRoomShareText("123456");
     EXPECT_EQ(text.rfind("Join me in Race. Room#  123456\n\n", 0), 0u);
-    EXPECT_NE(text.find("\nAndroid : https://"), std::string::npos);
-    EXPECT_NE(text.find("\nIOS: https://"), std::string::npos);
+    EXPECT_NE(text.find("Download Game from: \nAndroid : store-a/game.pkg\nIOS: store-i/42"), std::string::npos) << text;
+    Constants::AndroidStorePagePrefix.clear();
+    Constants::AndroidPackageName.clear();
+    Constants::IosStorePagePrefix.clear();
+    Constants::ITunesAppID.clear();
 
     engine::testing::World world;
     auto sheet = std::make_shared<engine::share::RecordingShareSheet>();
